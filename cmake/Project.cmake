@@ -1,0 +1,49 @@
+# Shared build settings of every room.
+if(WIN32)
+  set(ZOR_PLATFORM win32)
+else()
+  set(ZOR_PLATFORM posix)
+endif()
+
+add_library(zor_options INTERFACE)
+target_compile_options(zor_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_include_directories(zor_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(zor_options INTERFACE
+  ZOR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} ZOR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+  ZOR_VERSION_PATCH=${PROJECT_VERSION_PATCH} ZOR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
+if(WIN32)
+  target_compile_definitions(zor_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
+  target_link_options(zor_options INTERFACE -static -static-libgcc -static-libstdc++)
+endif()
+if(ZOR_SANITIZE)
+  target_compile_options(zor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(zor_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# GoogleTest: the system's on Linux, built from Debian's sources with the cross compiler.
+if(CMAKE_CROSSCOMPILING)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# zor_test(NAME SOURCES... LIBS ...): one test executable of a room, run by CTest
+# (under Wine through the cross-compiling emulator on win32).
+function(zor_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main zor_options)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Adds a room's sources when its folder has a CMakeLists.txt, so rooms can land one by one.
+macro(zor_optional_subdirectory dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endmacro()

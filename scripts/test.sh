@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The project's test command: installs what it needs, builds both targets and runs every test,
+# natively (ASan + UBSan) and under Wine. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+scripts/deps.sh
+jobs=$(nproc)
+
+cmake --preset linux >/dev/null
+cmake --build --preset linux -j "$jobs"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+
+scripts/wine-prefix.sh >/dev/null
+
+status=0
+echo "== native tests"
+ctest --preset linux || status=1
+echo "== Windows tests under Wine"
+ctest --preset win32 || status=1
+
+for extra in scripts/fuzz.sh scripts/e2e.sh; do
+  if [ -x "$extra" ]; then
+    echo "== $extra"
+    "$extra" || status=1
+  fi
+done
+
+if [ $status -eq 0 ]; then echo "all test suites passed"; else echo "some test suites FAILED"; fi
+exit $status
