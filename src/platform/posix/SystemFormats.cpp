@@ -1,0 +1,17 @@
+#include <clocale>
+
+#include "platform/FormatSettings.h"
+
+namespace platform {
+
+// The C library's locale as the environment sets it (LC_ALL, LC_NUMERIC).
+FormatSettings SystemFormats() {
+    FormatSettings formats;
+    std::setlocale(LC_NUMERIC, "");
+    if (const std::lconv* lc = std::localeconv(); lc && lc->decimal_point && lc->decimal_point[0])
+        formats.DecimalSeparator = lc->decimal_point[0];
+    std::setlocale(LC_NUMERIC, "C"); // the component formats numbers itself
+    return formats;
+}
+
+} // namespace platform
