@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "driver/ZOR100KClass.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
@@ -95,8 +97,8 @@ bool TZOR100K::PrintString(const std::string& Text, int32_t Mode) {
         text.resize(form.characters);
         ExchangeParams p;
         p.Command = CmdPrintString;
-        p.Data.push_back(form.modeByte);
-        p.Data.insert(p.Data.end(), text.begin(), text.end());
+        p.Data.assign(1 + text.size(), form.modeByte);
+        std::copy(text.begin(), text.end(), p.Data.begin() + 1);
         p.Purge = PurgeKind::Full;
         p.Placement = PurgePlacement::PerAttempt;
         p.AckWait = PrintWait;
