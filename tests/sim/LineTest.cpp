@@ -101,4 +101,14 @@ TEST(LinePorts, APortOutlivingItsLineFailsSafely) {
     EXPECT_TRUE(port->Close());
 }
 
+TEST(LinePorts, InstallRoutesItsComPortOnly) {
+    sim::Line line;
+    sim::ScopedInstall install(line, 5);
+    EXPECT_FALSE(platform::OpenSerialPort("\\\\.\\COM1"));
+    EXPECT_EQ(platform::GetLastSystemError(), 2u);
+    auto port = platform::OpenSerialPort("\\\\.\\COM5");
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(line.IsOpen());
+}
+
 } // namespace
