@@ -163,6 +163,38 @@ TEST_F(SimConnect, AnUnknownVersionFailsWithCode3EvenAfterARecognisedOne) {
     EXPECT_EQ(Frames(), std::vector<Bytes>{Hex("04 14 E1 FF 1F E8")}) << "no setting byte read";
 }
 
+TEST_F(SimConnect, ADeadLineFailsTheFirstConnectAfterAbout7200Ms) {
+    driver::TZOR100K k;
+    EXPECT_FALSE(k.Connect());
+    EXPECT_NEAR(double(clock.Elapsed()), 7200, 200);
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(driver::RetryCount, 10);
+    EXPECT_FALSE(k.Connected);
+    EXPECT_FALSE(driver::PortHandle);
+    EXPECT_EQ(Addresses().size(), 3u * 48);
+    EXPECT_EQ(TraceLines(), (std::vector<std::string>{"Открытие устройства \\\\.\\COM1"_cp,
+                                                      "Поиск кассы..."_cp, "Поиск кассы..."_cp,
+                                                      "Поиск кассы..."_cp, "ERROR Ошибка чтения ПЗУ $FFE1"_cp,
+                                                      "Закрытие устройства \\\\.\\COM1"_cp,
+                                                      "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
+}
+
+TEST_F(SimConnect, ASettingByteThatCannotBeReadFailsWithCode2AfterTenAttempts) {
+    Register reg = Register::OfModel(7, 2);
+    reg.AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadRam});
+    driver::TZOR100K k;
+    EXPECT_FALSE(ConnectTo(reg, k));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(k.ModelType, 7) << "what was learned before the failure stays";
+    EXPECT_EQ(FramesOf(0x06), std::vector<Bytes>(10, sim::RequestFrame(0x06, Hex("5C 48 01"))));
+    auto lines = TraceLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"ERROR Ошибка чтения внешнего ОЗУ $485C"_cp,
+                                        "Закрытие устройства \\\\.\\COM1"_cp,
+                                        "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
+}
+
 struct SettingCase {
     uint16_t offset;
     int code;
