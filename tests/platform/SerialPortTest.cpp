@@ -237,8 +237,14 @@ TEST_F(PtyPort, ThePortIsNotShared) {
     SetLastSystemError(0);
     EXPECT_EQ(OpenSerialPort("\\\\.\\COM7"), nullptr);
     EXPECT_EQ(GetLastSystemError(), uint32_t(EBUSY));
+    int exclusive = 0;
+    ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
     EXPECT_TRUE(port_->Close());
     EXPECT_FALSE(port_->Close());
+    // Closed, the line lets in any other program again, also an unprivileged one.
+    ASSERT_EQ(ioctl(slave_, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
     auto again = OpenSerialPort("COM7");
     EXPECT_NE(again, nullptr) << SystemErrorText(GetLastSystemError());
 }

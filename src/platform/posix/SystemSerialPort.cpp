@@ -361,6 +361,9 @@ public:
         }
         int fd = fd_;
         fd_ = -1; // the descriptor is gone whatever close answers
+        // The exclusive flag belongs to the terminal, not to our descriptor: left set, it would keep
+        // every later unprivileged open out of a line whose other side stays open (a pty).
+        ioctl(fd, TIOCNXCL);
         return ::close(fd) == 0;
     }
 
