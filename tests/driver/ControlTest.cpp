@@ -115,6 +115,23 @@ TEST_P(Commands_, FailureAfterRetryCountAttempts) {
     EXPECT_EQ(TraceAfterOpen(), expected);
 }
 
+TEST_P(Commands_, AnUnansweredSelectionLeavesOneLinePerAttemptThenTheCommandsOwn) {
+    const CommandCase& c = GetParam();
+    TestRegister reg(line, {5});
+    reg.silent = true;
+    driver::LastError = 13;
+    uint64_t t0 = Elapsed();
+    EXPECT_FALSE(c.run(k));
+    EXPECT_TRUE(reg.frames.empty());
+    // Each attempt: the full purge, the poll's 50 ms and 1 ms past it, the pause.
+    EXPECT_EQ(Elapsed() - t0, 10u * (51 + 10));
+    Lines expected(10, "ERROR Касса не ответила на сетевой номер 5"_cp);
+    if (!c.failureLine.empty())
+        expected.push_back(c.failureLine);
+    EXPECT_EQ(TraceAfterOpen(), expected);
+    EXPECT_EQ(driver::LastError, c.failureError < 0 ? 13 : c.failureError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Commands_, ::testing::ValuesIn(Commands),
                          [](const auto& info) { return std::string(info.param.name); });
 

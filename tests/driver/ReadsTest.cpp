@@ -351,6 +351,23 @@ TEST_F(Slots, AChecksumWrongThreeTimes) {
     EXPECT_EQ(o.sum, -1);
 }
 
+TEST_F(Slots, AReadFailingAfterAWrongChecksumIsReported) {
+    reg.eepromReads = {Hex("02 21 85 00 00 04 D2 14 30 00 3E")};
+    // Only the first EEPROM frame is answered; the second read gets no echo in any attempt.
+    reg.deafWhen = [n = 0](const Bytes& f) mutable { return f[1] == 0x16 && ++n > 1; };
+    Out o;
+    bool reported = false;
+    k.OnError = [&](driver::TZOR100K*) { reported = true; };
+    EXPECT_FALSE(Read(1, o));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(EepromAddresses().size(), 1u + 10u);
+    EXPECT_EQ(TraceAfterOpen(),
+              (Lines{"ERROR Ошибка чтения РПЗУ $2500"_cp, "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
+    EXPECT_EQ(o.oper, 77);
+    EXPECT_EQ(o.sum, -1);
+}
+
 TEST_F(Slots, AFreeSlotOnALaterReadEndsTheReads) {
     Bytes bad = Hex("02 21 85 00 00 04 D2 14 30 00 3E");
     reg.eepromReads = {bad, Hex("FF 00 00 00 00 00 00 00 00 00 00")};

@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 #include "TestRegister.h"
+#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 namespace drivertest {
@@ -276,11 +277,11 @@ TEST_P(Settings, Byte) {
         return;
     EXPECT_FALSE(k.Connected);
     EXPECT_FALSE(driver::PortHandle);
-    Lines lines = TraceLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "Закрытие устройства \\\\.\\COM1"_cp);
-    EXPECT_EQ(lines.back(),
-              "ERROR (" + std::to_string(c.error) + ") " + driver::ErrorTexts[std::size_t(c.error)]);
+    // The setting reads that went well leave no line; the port is closed before the report.
+    EXPECT_EQ(TraceAfterOpen(),
+              (Lines{"Поиск кассы..."_cp, "Найдена касса с номером 5"_cp,
+                     "КМ ЗОР-100 версия 1005 КС ПО 5469"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
+                     "ERROR (" + std::to_string(c.error) + ") " + driver::ErrorTexts[std::size_t(c.error)]}));
     EXPECT_EQ(k.ModelType, 7); // what was learned before the failure stays
 }
 
@@ -347,10 +348,20 @@ TEST_F(Recognition, TheResultOfWorkMode0IsNotExamined) {
 }
 
 TEST_F(Recognition, AMissingPortFailsWithError1) {
-    line.FailOpen(2);
+    constexpr uint32_t FileNotFound = 2;
+    line.FailOpen(FileNotFound);
+    k.Connected = true;
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(driver::LastError, 1);
     EXPECT_TRUE(reg.frames.empty());
+    EXPECT_FALSE(driver::PortHandle);
+    EXPECT_TRUE(k.Connected); // kept: nothing was opened, so nothing is closed either
+    // No closing line: the port never opened. The system text brings its own line break.
+    std::string systemText = platform::SystemErrorText(FileNotFound);
+    ASSERT_GE(systemText.size(), 2u);
+    EXPECT_EQ(TraceLines(), (Lines{"Открытие устройства \\\\.\\COM1"_cp,
+                                   "ERROR " + systemText.substr(0, systemText.size() - 2), "",
+                                   "ERROR (1) Ошибка инициализации порта."_cp}));
 }
 
 TEST_F(Recognition, TheNetworkNumberStaysAcrossConnections) {

@@ -2,6 +2,8 @@
 #include "TestRegister.h"
 #include "platform/Text.h"
 
+#include <deque>
+
 namespace drivertest {
 namespace {
 
@@ -221,6 +223,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, StatusFailures,
                                            StatusFailure{"Refused", 4, 1},
                                            StatusFailure{"SilentRegister", 5, 51}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Status, AFailedSelectionLeavesItsOwnLineFirst) {
+    struct Case {
+        const char* name;
+        uint8_t netNumber;
+        bool silent;
+        std::deque<uint8_t> statusAnswers;
+        Lines trace;
+    };
+    const std::string failed = "ERROR GetKKMStatus ошибка вызова ф-ции"_cp;
+    const Case cases[] = {
+        {"silent", 5, true, {}, {"ERROR Касса не ответила на сетевой номер 5"_cp, failed}},
+        {"wrong register", 5, false, {0x06}, {"ERROR Ответила не та касса 5<>6"_cp, failed}},
+        {"refused", 5, false, {0x85}, {failed}},
+        {"nobody found", 0xFF, true, {}, {"Поиск кассы..."_cp, failed}},
+    };
+    for (const Case& c : cases) {
+        const auto before = std::ptrdiff_t(TraceLines().size());
+        k.NetNumber = c.netNumber;
+        reg.silent = c.silent;
+        reg.statusAnswers = c.statusAnswers;
+        driver::TKKMStatus s;
+        EXPECT_FALSE(k.GetKKMStatus(s)) << c.name;
+        Lines lines = TraceLines();
+        EXPECT_EQ(Lines(lines.begin() + before, lines.end()), c.trace) << c.name;
+        EXPECT_TRUE(reg.frames.empty()) << c.name;
+    }
+}
 
 } // namespace
 } // namespace drivertest
