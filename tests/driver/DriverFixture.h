@@ -1,0 +1,41 @@
+#pragma once
+// What every driver test stands on: a virtual clock, a scripted line in place of the serial ports,
+// the driver's process-wide state as at load, and a trace log in a fresh folder.
+#include "driver/ZOR100KClass.h"
+#include "platform/Clock.h"
+#include "support/ScriptedLine.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace drivertest {
+
+using Bytes = std::vector<uint8_t>;
+
+class DriverTest : public ::testing::Test {
+protected:
+    DriverTest();
+    ~DriverTest() override;
+
+    // Trace lines written so far, without their time stamps. A text with a line break inside
+    // continues on the next element.
+    std::vector<std::string> TraceLines() const;
+    // The whole trace file as written.
+    std::string TraceFile() const;
+    bool TraceFileExists() const;
+    // Virtual milliseconds since the test began.
+    uint64_t Elapsed() const { return clock.Elapsed(); }
+
+    platform::VirtualClock clock;
+    platform::ScopedClock scopedClock{clock};
+    testsupport::ScriptedLine line{clock};
+    std::string traceFolder;
+};
+
+// Bytes from a text of hexadecimal pairs: "01 0E F0".
+Bytes Hex(const std::string& text);
+std::string HexText(const Bytes& bytes);
+
+} // namespace drivertest
