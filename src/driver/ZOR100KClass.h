@@ -144,13 +144,15 @@ public:
 
     // The models 5, 6, 10 and 11, whose article and receipt commands take the wide layouts.
     bool IsWideModel() const;
+    // Status read back to back until the register requests an article (state 2); false after
+    // 5000 ms without.
+    bool WaitArticleRequest();
 
 private:
     bool SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide, bool withQuantity);
     bool SendTitleBottomFrame(const char* name, std::size_t width, int32_t TitleCount, int32_t BottomCount,
                               const std::string* const (&lines)[6]);
     bool CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait);
-    bool WaitArticleRequest();
     // ---- end of the receipt block ----
 };
 
