@@ -50,7 +50,7 @@ struct ScriptedLine::State {
     bool dtr = true;
     std::deque<Pending> input; // in order of arrival
     std::deque<std::vector<uint8_t>> script;
-    Rule rule;
+    std::shared_ptr<Rule> rule; // shared so that a rule may replace itself while it runs
     uint32_t writeDelay = 0;
     std::vector<LineEvent> events;
     uint64_t clearCommErrorCalls = 0;
@@ -195,9 +195,9 @@ public:
             state_->script.pop_front();
             state_->Queue(answer, 0);
         } else if (state_->rule) {
-            auto rule = state_->rule; // the rule may replace itself
+            auto rule = state_->rule;
             if (state_->owner)
-                rule(*state_->owner, bytes, parity);
+                (*rule)(*state_->owner, bytes, parity);
         }
         return true;
     }
@@ -270,7 +270,7 @@ void ScriptedLine::AnswerNextWrites(const std::vector<std::vector<uint8_t>>& ans
         state_->script.push_back(a);
 }
 void ScriptedLine::SetRule(Rule rule) {
-    state_->rule = std::move(rule);
+    state_->rule = rule ? std::make_shared<Rule>(std::move(rule)) : nullptr;
 }
 void ScriptedLine::SetWriteDelay(uint32_t milliseconds) {
     state_->writeDelay = milliseconds;

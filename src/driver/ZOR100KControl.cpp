@@ -1,0 +1,118 @@
+#include <algorithm>
+
+#include "driver/ZOR100KClass.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+namespace driver {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr uint8_t CmdLock = 0x0A;
+constexpr uint8_t CmdSanction = 0x0F;
+constexpr uint8_t CmdTransitPLU = 0x11;
+constexpr uint8_t CmdWorkMode = 0x12;
+constexpr uint8_t CmdPrintString = 0x18;
+
+constexpr uint8_t LockOn = 0x01, LockOff = 0x00;
+constexpr uint32_t CommandAckWait = 150;
+constexpr uint32_t SanctionAckWait = 250;
+constexpr uint32_t PrintWait = 2000; // for the echo and for the 3 answer bytes
+
+// Line printing: a mode byte, then the characters of the line.
+constexpr std::size_t PrintPadTo = 17;
+struct PrintLine {
+    uint8_t modeByte;
+    std::size_t characters;
+};
+constexpr PrintLine WideLine{0x12, 17};  // mode 0
+constexpr PrintLine NarrowLine{0x0A, 9}; // mode 1
+constexpr uint32_t PrintAnswerBytes = 3;
+
+} // namespace
+
+bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    ExchangeParams p;
+    p.Command = command;
+    p.Data = std::move(data);
+    p.Purge = PurgeKind::Full;
+    p.Placement = PurgePlacement::PerAttempt;
+    p.AckWait = ackWait;
+    return FramedExchange(p);
+}
+
+bool TZOR100K::SetWorkMode(uint8_t Mode) {
+    return ControlCommand(CmdWorkMode, {Mode}, CommandAckWait);
+}
+
+bool TZOR100K::SanctionOfWork() {
+    if (ControlCommand(CmdSanction, {}, SanctionAckWait))
+        return true;
+    tracelog::WriteTrace("ERROR SanctionOfWork ошибка вызова ф-ции"_cp);
+    return false;
+}
+
+bool TZOR100K::TransitPLU() {
+    if (ControlCommand(CmdTransitPLU, {}, CommandAckWait))
+        return true;
+    tracelog::WriteTrace("ERROR TransitPLU ошибка вызова ф-ции"_cp);
+    return false;
+}
+
+bool TZOR100K::TransitPLUWithKey(uint8_t Key) {
+    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait))
+        return true;
+    tracelog::WriteTrace("ERROR TransitPLUWithKey ошибка вызова ф-ции"_cp);
+    return false;
+}
+
+bool TZOR100K::TransitPLUWithKeys(uint8_t Key1, uint8_t Key2) {
+    return ControlCommand(CmdTransitPLU, {Key1, Key2}, CommandAckWait);
+}
+
+bool TZOR100K::LockKKM() {
+    if (ControlCommand(CmdLock, {LockOn}, CommandAckWait))
+        return true;
+    LastError = ErrInterface;
+    ReportError();
+    return false;
+}
+
+bool TZOR100K::UnlockKKM() {
+    if (ControlCommand(CmdLock, {LockOff}, CommandAckWait))
+        return true;
+    LastError = ErrInterface;
+    ReportError();
+    return false;
+}
+
+bool TZOR100K::PrintString(const std::string& Text, int32_t Mode) {
+    if (Mode == 0 || Mode == 1) {
+        const PrintLine& form = Mode == 0 ? WideLine : NarrowLine;
+        std::string text = Text;
+        if (text.size() < PrintPadTo)
+            text.append(PrintPadTo - text.size(), ' ');
+        text.resize(form.characters);
+        ExchangeParams p;
+        p.Command = CmdPrintString;
+        p.Data.assign(1 + text.size(), form.modeByte);
+        std::copy(text.begin(), text.end(), p.Data.begin() + 1);
+        p.Purge = PurgeKind::Full;
+        p.Placement = PurgePlacement::PerAttempt;
+        p.AckWait = PrintWait;
+        p.Answer = AnswerKind::Fixed;
+        p.AnswerBytes = PrintAnswerBytes;
+        p.AnswerWait = PrintWait;
+        p.TestChecksum = false;
+        if (!FramedExchange(p)) {
+            LastError = ErrInterface;
+            return false;
+        }
+    }
+    LastError = ErrOk;
+    return true;
+}
+
+} // namespace driver

@@ -1,0 +1,72 @@
+#include "driver/Frame.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+namespace driver {
+
+using namespace platform::literals;
+
+namespace {
+constexpr uint8_t HighestNetNumber = 15;
+constexpr int SearchTries = 3;
+constexpr int MaxPolls = 50;
+constexpr uint32_t StatusWait = 50; // ms
+} // namespace
+
+int32_t TZOR100K::SelectKKM() {
+    SetParity(platform::MARKPARITY);
+    if (NetNumber == NoNetNumber) {
+        SearchRegister();
+        if (NetNumber == NoNetNumber)
+            return -1;
+    }
+    return PollRegister();
+}
+
+// Every number is tried, so with several registers on the line the highest answering one wins.
+void TZOR100K::SearchRegister() {
+    tracelog::WriteTrace("Поиск кассы..."_cp);
+    for (uint8_t number = 0; number <= HighestNetNumber; ++number) {
+        for (int attempt = 0; attempt < SearchTries; ++attempt) {
+            Purge(PurgeKind::Clear);
+            WriteBytes({number});
+            if (WaitInput(1, StatusWait) < 1)
+                continue;
+            uint8_t status = ReadBytes(1)[0];
+            if ((status & StatusByte::NetNumberMask) == number) {
+                NetNumber = number;
+                tracelog::WriteTrace("Найдена касса с номером "_cp + std::to_string(number));
+                break;
+            }
+        }
+    }
+}
+
+int32_t TZOR100K::PollRegister() {
+    for (int poll = 1;; ++poll) {
+        Purge(PurgeKind::Clear);
+        WriteBytes({NetNumber});
+        if (WaitInput(1, StatusWait) < 1) {
+            tracelog::WriteTrace("ERROR Касса не ответила на сетевой номер "_cp + std::to_string(NetNumber));
+            return -1;
+        }
+        uint8_t status = ReadBytes(1)[0];
+        if ((status & StatusByte::NetNumberMask) != NetNumber) {
+            tracelog::WriteTrace("ERROR Ответила не та касса "_cp + std::to_string(NetNumber) + "<>" +
+                                 std::to_string(status));
+            return -1;
+        }
+        if (status & StatusByte::Refused)
+            return 0;
+        if (status & StatusByte::NotReady) {
+            if (poll < MaxPolls)
+                continue;
+            return -1;
+        }
+        SetParity(platform::SPACEPARITY);
+        return 1;
+    }
+}
+
+} // namespace driver

@@ -1,0 +1,199 @@
+#include "DriverFixture.h"
+#include "TestRegister.h"
+#include "platform/Text.h"
+
+#include <functional>
+
+namespace drivertest {
+namespace {
+
+using namespace platform::literals;
+using Kind = testsupport::LineEvent::Kind;
+using Lines = std::vector<std::string>;
+
+class Control : public DriverTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        line.ClearEvents();
+    }
+    Lines TraceAfterOpen() const {
+        Lines lines = TraceLines();
+        lines.erase(lines.begin());
+        return lines;
+    }
+    // A register whose echo comes `delay` ms after the frame.
+    void EchoAfter(uint32_t delay) {
+        line.SetRule([delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+            if (parity == platform::MARKPARITY)
+                return l.Answer({0x05});
+            l.Answer({b.back()}, delay);
+            if (b[1] == 0x18)
+                l.Answer({0x01, 0x00, 0xFE}, delay);
+        });
+    }
+    driver::TZOR100K k;
+};
+
+struct CommandCase {
+    const char* name;
+    std::function<bool(driver::TZOR100K&)> run;
+    const char* frame;
+    uint32_t ackWait;
+    std::string failureLine; // empty: none
+    int32_t failureError;    // LastError after a failure; -1: unchanged
+    bool reports;            // failure goes through ReportError
+};
+
+const CommandCase Commands[] = {
+    {"SetWorkMode2", [](auto& k) { return k.SetWorkMode(2); }, "02 12 02 E9", 150, "", -1, false},
+    {"SetWorkMode0", [](auto& k) { return k.SetWorkMode(0); }, "02 12 00 EB", 150, "", -1, false},
+    {"SanctionOfWork", [](auto& k) { return k.SanctionOfWork(); }, "01 0F EF", 250,
+     "ERROR SanctionOfWork ошибка вызова ф-ции"_cp, -1, false},
+    {"TransitPLU", [](auto& k) { return k.TransitPLU(); }, "01 11 ED", 150,
+     "ERROR TransitPLU ошибка вызова ф-ции"_cp, -1, false},
+    {"TransitPLUWithKey", [](auto& k) { return k.TransitPLUWithKey(22); }, "02 11 16 D6", 150,
+     "ERROR TransitPLUWithKey ошибка вызова ф-ции"_cp, -1, false},
+    {"TransitPLUWithKeys", [](auto& k) { return k.TransitPLUWithKeys(30, 1); }, "03 11 1E 01 CC", 150, "", -1,
+     false},
+    {"LockKKM", [](auto& k) { return k.LockKKM(); }, "02 0A 01 F2", 150,
+     "ERROR (2) Ошибка интерфейса с ККМ."_cp, 2, true},
+    {"UnlockKKM", [](auto& k) { return k.UnlockKKM(); }, "02 0A 00 F3", 150,
+     "ERROR (2) Ошибка интерфейса с ККМ."_cp, 2, true},
+    {"PrintString", [](auto& k) { return k.PrintString("ABC", 1); }, "0B 18 0A 41 42 43 20 20 20 20 20 20 4C",
+     2000, "", 2, false},
+};
+
+class Commands_ : public Control, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(Commands_, FrameAndFullPurgeInEveryAttempt) {
+    const CommandCase& c = GetParam();
+    TestRegister reg(line, {5});
+    reg.silentFrames = 1;
+    driver::LastError = 13;
+    ASSERT_TRUE(c.run(k));
+    ASSERT_EQ(reg.frames.size(), 2u);
+    EXPECT_EQ(HexText(reg.frames[0]), c.frame);
+    EXPECT_EQ(reg.frames[1], reg.frames[0]);
+    // Every attempt: full purge, then the selection (its clear purge and address byte), then the frame.
+    std::vector<uint32_t> purges;
+    for (const auto& e : line.EventsOf(Kind::Purge))
+        purges.push_back(e.value);
+    EXPECT_EQ(purges, (std::vector<uint32_t>{15, 12, 15, 12}));
+    EXPECT_TRUE(TraceAfterOpen().empty());
+    // Only line printing sets the error on success.
+    EXPECT_EQ(driver::LastError, std::string(c.name) == "PrintString" ? 0 : 13);
+}
+
+TEST_P(Commands_, AcknowledgementWait) {
+    const CommandCase& c = GetParam();
+    EchoAfter(c.ackWait - 10);
+    EXPECT_TRUE(c.run(k));
+    driver::RetryCount = 1;
+    EchoAfter(c.ackWait + 10);
+    EXPECT_FALSE(c.run(k));
+}
+
+TEST_P(Commands_, FailureAfterRetryCountAttempts) {
+    const CommandCase& c = GetParam();
+    TestRegister reg(line, {5});
+    reg.silentFrames = 100;
+    driver::LastError = 13;
+    bool reported = false;
+    k.OnError = [&](driver::TZOR100K*) { reported = true; };
+    uint64_t t0 = Elapsed();
+    EXPECT_FALSE(c.run(k));
+    EXPECT_EQ(reg.frames.size(), 10u);
+    // Each attempt: the poll (1 ms), the echo wait and the pause.
+    EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1 + 10));
+    EXPECT_EQ(driver::LastError, c.failureError < 0 ? 13 : c.failureError);
+    EXPECT_EQ(reported, c.reports);
+    Lines expected;
+    if (!c.failureLine.empty())
+        expected.push_back(c.failureLine); // once per call, not per attempt
+    EXPECT_EQ(TraceAfterOpen(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Commands_, ::testing::ValuesIn(Commands),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Control, PrintStringPadsOrCutsTheLine) {
+    struct Case {
+        std::string text;
+        int32_t mode;
+        std::string sent; // the characters after the mode byte
+        uint8_t modeByte;
+    };
+    const Case cases[] = {
+        {"Hello", 0, "Hello            ", 0x12},
+        {"ABCDEFGHIJKLMNOPQRST", 0, "ABCDEFGHIJKLMNOPQ", 0x12},
+        {"", 0, std::string(17, ' '), 0x12},
+        {"Итого: 12.34"_cp, 0, "Итого: 12.34     "_cp, 0x12},
+        {"ABCDEFGHIJKLMNOPQRST", 1, "ABCDEFGHI", 0x0A},
+        {"Hi", 1, "Hi       ", 0x0A},
+    };
+    for (const auto& c : cases) {
+        TestRegister reg(line, {5});
+        ASSERT_TRUE(k.PrintString(c.text, c.mode));
+        ASSERT_EQ(reg.frames.size(), 1u);
+        const Bytes& f = reg.frames[0];
+        ASSERT_EQ(f.size(), c.sent.size() + 4);
+        EXPECT_EQ(f[0], c.sent.size() + 2);
+        EXPECT_EQ(f[1], 0x18);
+        EXPECT_EQ(f[2], c.modeByte);
+        EXPECT_EQ(std::string(f.begin() + 3, f.end() - 1), c.sent);
+    }
+}
+
+TEST_F(Control, PrintStringWideFrameByteForByte) {
+    TestRegister reg(line, {5});
+    ASSERT_TRUE(k.PrintString("Hello", 0));
+    ASSERT_EQ(reg.frames.size(), 1u);
+    EXPECT_EQ(HexText(reg.frames[0]), "13 18 12 48 65 6C 6C 6F 20 20 20 20 20 20 20 20 20 20 20 20 4E");
+    EXPECT_EQ(reg.frames[0].size(), 21u);
+}
+
+TEST_F(Control, PrintStringNeedsItsThreeAnswerBytes) {
+    TestRegister reg(line, {5});
+    reg.answerPrinting = false;
+    driver::LastError = 0;
+    EXPECT_FALSE(k.PrintString("x", 0));
+    EXPECT_EQ(reg.frames.size(), 10u); // retried
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(TraceAfterOpen().empty()); // no line, no report
+    // Two of the three bytes are not enough either; their content is never looked at.
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        l.Answer({b.back(), 0xAA, 0xBB});
+    });
+    driver::RetryCount = 1;
+    EXPECT_FALSE(k.PrintString("x", 0));
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        l.Answer({b.back(), 0xAA, 0xBB, 0xCC}, 0);
+    });
+    EXPECT_TRUE(k.PrintString("x", 0));
+    EXPECT_EQ(driver::LastError, 0);
+}
+
+TEST_F(Control, PrintStringWithAnotherModeSendsNothing) {
+    TestRegister reg(line, {5});
+    driver::LastError = 2;
+    EXPECT_TRUE(k.PrintString("Hello", 2));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_TRUE(line.Written().empty());
+}
+
+TEST_F(Control, SuccessfulLockLeavesThePreviousError) {
+    TestRegister reg(line, {5});
+    driver::LastError = 11;
+    EXPECT_TRUE(k.LockKKM());
+    EXPECT_TRUE(k.UnlockKKM());
+    EXPECT_EQ(driver::LastError, 11);
+}
+
+} // namespace
+} // namespace drivertest

@@ -1,0 +1,273 @@
+#include "DriverFixture.h"
+#include "TestRegister.h"
+#include "driver/Frame.h"
+#include "platform/Text.h"
+
+namespace drivertest {
+namespace {
+
+using namespace platform::literals;
+using Kind = testsupport::LineEvent::Kind;
+
+struct FrameCase {
+    uint8_t command;
+    const char* data;
+    const char* frame;
+};
+
+TEST(RequestFrame, BuiltWithLengthAndChecksum) {
+    const FrameCase cases[] = {
+        {0x0E, "", "01 0E F0"},
+        {0x14, "E1 FF 1F", "04 14 E1 FF 1F E8"},
+        {0x06, "22 4B 04", "04 06 22 4B 04 84"},
+        {0x12, "02", "02 12 02 E9"},
+        {0x12, "00", "02 12 00 EB"},
+        {0x11, "16", "02 11 16 D6"},
+        {0x11, "1E 01", "03 11 1E 01 CC"},
+        {0x0A, "01", "02 0A 01 F2"},
+        {0x0A, "00", "02 0A 00 F3"},
+        {0x0F, "", "01 0F EF"},
+        {0x11, "", "01 11 ED"},
+        {0x15, "00 07", "03 15 00 07 E0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HexText(driver::BuildRequestFrame(c.command, Hex(c.data))), c.frame);
+}
+
+TEST(RequestFrame, ChecksumsOfAnswers) {
+    EXPECT_EQ(driver::AnswerChecksum(0x04, Hex("12 34 56 78")), 0xE7);
+    EXPECT_EQ(driver::AnswerChecksum(0x07, Hex("30 15 09 03 24 12 23")), 0x4E);
+    EXPECT_EQ(driver::AnswerChecksum(0, {}), 0xFF);
+    EXPECT_THROW(driver::BuildRequestFrame(0x18, Bytes(255, 0)), std::length_error);
+    EXPECT_EQ(driver::BuildRequestFrame(0x18, Bytes(254, 0)).size(), 257u);
+}
+
+class Exchange : public DriverTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        line.ClearEvents();
+    }
+    driver::ExchangeParams Params(driver::PurgePlacement placement, int attempts = 0) {
+        driver::ExchangeParams p;
+        p.Command = 0x12;
+        p.Data = {0x02};
+        p.Attempts = attempts;
+        p.Placement = placement;
+        return p;
+    }
+    std::vector<std::pair<Kind, uint32_t>> PurgesAndWrites() const {
+        std::vector<std::pair<Kind, uint32_t>> out;
+        for (const auto& e : line.Events())
+            if (e.kind == Kind::Purge)
+                out.push_back({e.kind, e.value});
+            else if (e.kind == Kind::Write)
+                out.push_back({e.kind, e.parity});
+        return out;
+    }
+    driver::TZOR100K k;
+    TestRegister reg{line, {5}};
+};
+
+TEST_F(Exchange, AnAttemptSelectsThenWritesTheFrameWithSpaceParity) {
+    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
+    ASSERT_EQ(reg.frames.size(), 1u);
+    EXPECT_EQ(HexText(reg.frames[0]), "02 12 02 E9");
+    using P = std::pair<Kind, uint32_t>;
+    EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Write, platform::MARKPARITY},
+                                                 {Kind::Write, platform::SPACEPARITY}}));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_TRUE(TraceLines().size() == 1); // the opening line only
+}
+
+TEST_F(Exchange, PurgeOnceOrPerAttempt) {
+    using P = std::pair<Kind, uint32_t>;
+    reg.silentFrames = 1;
+    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
+    EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Write, platform::MARKPARITY},
+                                                 {Kind::Write, platform::SPACEPARITY},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Write, platform::MARKPARITY},
+                                                 {Kind::Write, platform::SPACEPARITY}}));
+    line.ClearEvents();
+    reg.silentFrames = 1;
+    auto p = Params(driver::PurgePlacement::PerAttempt);
+    p.Purge = driver::PurgeKind::Clear;
+    EXPECT_TRUE(k.FramedExchange(p));
+    EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 12},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Write, platform::MARKPARITY},
+                                                 {Kind::Write, platform::SPACEPARITY},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Purge, 12},
+                                                 {Kind::Write, platform::MARKPARITY},
+                                                 {Kind::Write, platform::SPACEPARITY}}));
+}
+
+TEST_F(Exchange, TheLastPermittedAttemptMaySucceed) {
+    driver::RetryCount = 4;
+    reg.silentFrames = 3;
+    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
+    EXPECT_EQ(reg.frames.size(), 4u);
+    reg.frames.clear();
+    reg.silentFrames = 4;
+    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
+    EXPECT_EQ(reg.frames.size(), 4u);
+    reg.frames.clear();
+    reg.silentFrames = 2;
+    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2))); // its own number of attempts
+    EXPECT_EQ(reg.frames.size(), 2u);
+}
+
+TEST_F(Exchange, EveryFailedAttemptPausesTheLastOneToo) {
+    reg.silentFrames = 100;
+    auto p = Params(driver::PurgePlacement::Once, 3);
+    uint64_t t0 = Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    // Each attempt: the poll answered at the first queue query, 151 ms for the echo, 10 ms pause.
+    EXPECT_EQ(Elapsed() - t0, 3u * (1 + 151 + 10));
+    p.Pause = false;
+    t0 = Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    EXPECT_EQ(Elapsed() - t0, 3u * (1 + 151));
+}
+
+TEST_F(Exchange, TheEchoMustBeTheChecksumAndComeInTime) {
+    reg.wrongEchoFrames = 1;
+    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 1)));
+    auto p = Params(driver::PurgePlacement::Once, 1);
+    p.AckWait = 2000;
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            l.Answer({0x05});
+        else
+            l.Answer({b.back()}, 1990);
+    });
+    EXPECT_TRUE(k.FramedExchange(p));
+    p.AckWait = 1900;
+    EXPECT_FALSE(k.FramedExchange(p));
+}
+
+TEST_F(Exchange, AFailedSelectionFailsTheAttemptWithoutAFrame) {
+    reg.statusAnswers = {0x85, 0x85};
+    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2)));
+    EXPECT_TRUE(reg.frames.empty());
+    reg.statusAnswers = {0x85};
+    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2)));
+}
+
+class Answers : public Exchange {
+protected:
+    driver::ExchangeParams Read(driver::AnswerKind kind, uint32_t bytes = 0) {
+        driver::ExchangeParams p;
+        p.Command = 0x06;
+        p.Data = {0x00, 0x10, 0x03};
+        p.Attempts = 1;
+        p.Answer = kind;
+        p.AnswerBytes = bytes;
+        p.AnswerWait = 300;
+        return p;
+    }
+    void SetUp() override {
+        Exchange::SetUp();
+        reg.Load(reg.ram, 0x1000, {0xA1, 0xA2, 0xA3});
+    }
+};
+
+TEST_F(Answers, FixedAnswerGivesItsDataBytes) {
+    Bytes data;
+    uint8_t checksum = 0;
+    ASSERT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5), &data, &checksum));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
+    EXPECT_EQ(checksum, driver::AnswerChecksum(3, data));
+}
+
+TEST_F(Answers, FixedAnswerMustArriveWholeWithinItsWait) {
+    reg.shortAnswers = 1;
+    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
+    reg.answerDelay = 280;
+    EXPECT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
+    reg.answerDelay = 320;
+    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
+}
+
+TEST_F(Answers, AWrongChecksumFailsOnlyWhereItIsTested) {
+    Bytes data;
+    reg.badAnswerChecksums = 1;
+    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5), &data));
+    EXPECT_TRUE(data.empty()); // nothing handed back from a failed exchange
+    reg.badAnswerChecksums = 1;
+    auto p = Read(driver::AnswerKind::Fixed, 5);
+    p.TestChecksum = false;
+    EXPECT_TRUE(k.FramedExchange(p, &data));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
+}
+
+TEST_F(Answers, FixedAnswerReadsItsCountNotTheLengthByte) {
+    // The length byte says 2, the exchange expects 3 data bytes: it reads 3 and tests K' over them.
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        Bytes answer{b.back(), 0x02, 0xA1, 0xA2, 0xA3};
+        answer.push_back(driver::AnswerChecksum(0x02, Hex("A1 A2 A3")));
+        l.Answer(answer);
+    });
+    Bytes data;
+    ASSERT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5), &data));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
+}
+
+TEST_F(Answers, AnswerByItsLengthByte) {
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        l.Answer({b.back()});
+        l.Answer(AnswerFrameOf(Hex("01 02 03 04 05")), 100);
+    });
+    Bytes data;
+    auto fixed = Read(driver::AnswerKind::Fixed, 5);
+    fixed.DataByLength = true;
+    ASSERT_TRUE(k.FramedExchange(fixed, &data));
+    EXPECT_EQ(HexText(data), "01 02 03 04 05");
+    ASSERT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Variable), &data));
+    EXPECT_EQ(HexText(data), "01 02 03 04 05");
+}
+
+TEST_F(Answers, VariableAnswerWaitsForTheLengthThenTheRest) {
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        l.Answer({b.back()});
+        Bytes answer = AnswerFrameOf(Hex("0A 0B"));
+        l.Answer({answer[0]}, 250);
+        l.Answer({answer[1], answer[2], answer[3]}, 250 + 290);
+    });
+    Bytes data;
+    uint64_t t0 = Elapsed();
+    ASSERT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Variable), &data));
+    EXPECT_EQ(HexText(data), "0A 0B");
+    EXPECT_GE(Elapsed() - t0, 540u);
+    // The rest later than the answer wait after the length byte fails.
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            return l.Answer({0x05});
+        l.Answer({b.back(), 0x02});
+        l.Answer({0x0A, 0x0B, 0xE8}, 320);
+    });
+    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Variable), &data));
+}
+
+TEST_F(Answers, NoPortMakesEveryAttemptFail) {
+    driver::PortHandle.reset();
+    uint64_t t0 = Elapsed();
+    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
+    EXPECT_EQ(Elapsed() - t0, 51u + 10u);
+}
+
+} // namespace
+} // namespace drivertest

@@ -1,0 +1,226 @@
+#include "DriverFixture.h"
+#include "TestRegister.h"
+#include "platform/Text.h"
+
+namespace drivertest {
+namespace {
+
+using namespace platform::literals;
+using Kind = testsupport::LineEvent::Kind;
+using Lines = std::vector<std::string>;
+
+class Status : public DriverTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        line.ClearEvents();
+    }
+    Lines TraceAfterOpen() const {
+        Lines lines = TraceLines();
+        lines.erase(lines.begin());
+        return lines;
+    }
+    driver::TZOR100K k;
+    TestRegister reg{line, {5}};
+};
+
+Bytes Code(const std::string& chars) {
+    return Bytes(chars.begin(), chars.end());
+}
+
+Bytes Concat(std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& p : parts)
+        out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+TEST_F(Status, OneFrameOneAttemptAfterAClearPurge) {
+    reg.status = {3};
+    driver::TKKMStatus s;
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 3);
+    ASSERT_EQ(reg.frames.size(), 1u);
+    EXPECT_EQ(HexText(reg.frames[0]), "01 0E F0");
+    auto purges = line.EventsOf(Kind::Purge);
+    ASSERT_EQ(purges.size(), 2u); // once before the selection, then the poll's own
+    EXPECT_EQ(purges[0].value, 12u);
+    EXPECT_EQ(line.Events().front().kind, Kind::Purge);
+    EXPECT_TRUE(TraceAfterOpen().empty());
+}
+
+TEST_F(Status, ArticleRequestDecoded) {
+    reg.status = Concat({Hex("02 00 00 10"), Code("000000000001")});
+    ASSERT_EQ(reg.status.size(), 16u);
+    // The first bytes of the answer as the register sends them.
+    Bytes answer = AnswerFrameOf(reg.status);
+    EXPECT_EQ(HexText(Bytes(answer.begin(), answer.begin() + 5)), "10 02 00 00 10");
+    driver::TKKMStatus s;
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 2);
+    EXPECT_EQ(s.Number2, 1);
+    EXPECT_EQ(s.Byte4, 1);
+    EXPECT_EQ(s.Byte5, 0);
+    EXPECT_EQ(s.Code, "1");
+    EXPECT_EQ(s.Quantity, 1.0);
+
+    reg.status = Concat({Hex("02 00 00 10"), Code("000000000001"), Hex("00 00 05 DC 03")});
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.Quantity, 1.5);
+}
+
+TEST_F(Status, ArticleCodes) {
+    struct Case {
+        std::string chars;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"000000000001", "1"},
+        {"000000000000", ""},
+        {"000012300000", "12300000"},
+        {"ABC000000000", "ABC000000000"},
+        {std::string("00\0\0\0\0\0\0\0\0\0\x31", 12), std::string("\0\0\0\0\0\0\0\0\0\x31", 10)}};
+    for (const auto& c : cases) {
+        reg.status = Concat({Hex("02 00 00 00"), Code(c.chars)});
+        driver::TKKMStatus s;
+        ASSERT_TRUE(k.GetKKMStatus(s));
+        EXPECT_EQ(s.Code, c.code);
+    }
+}
+
+TEST_F(Status, SaleLineTakenAmounts) {
+    struct Case {
+        const char* amount;
+        double value;
+    };
+    for (const Case& c :
+         {Case{"00 00 04 D2", 12.34}, Case{"00 00 00 05", 0.05}, Case{"FF FF FF 9C", -1.00}}) {
+        reg.status = Concat({Hex("07 09 01 21 04 05"), Hex(c.amount)});
+        driver::TKKMStatus s;
+        ASSERT_TRUE(k.GetKKMStatus(s));
+        EXPECT_EQ(s.State, 7);
+        EXPECT_EQ(s.Number2, 0x0109 + 1);
+        EXPECT_EQ(s.Byte1, 0x21);
+        EXPECT_EQ(s.Byte8, 0x04);
+        EXPECT_EQ(s.Byte5, 0x05);
+        EXPECT_DOUBLE_EQ(s.Amount1, c.value) << c.amount;
+    }
+}
+
+TEST_F(Status, ClosedReceiptDecoded) {
+    // d1-d2 number, d3-d4 number, d5..d10 bytes, d11-d14 and d15-d18 amounts.
+    reg.status = Concat({Hex("01 02 01 34 12 05 06 07 08 09 0A"), Hex("FF FF FF 9C"), Hex("00 01 E2 40")});
+    driver::TKKMStatus s;
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 1);
+    EXPECT_EQ(s.Number2, 0x0102 + 1);
+    EXPECT_EQ(s.Number1, 0x1234);
+    EXPECT_EQ(s.Byte5, 5);
+    EXPECT_EQ(s.Byte6, 6);
+    EXPECT_EQ(s.Byte7, 7);
+    EXPECT_EQ(s.Value, 8.0);
+    EXPECT_EQ(s.Byte3, 9);
+    EXPECT_EQ(s.Byte2, 10);
+    EXPECT_DOUBLE_EQ(s.Amount3, -1.00);
+    EXPECT_DOUBLE_EQ(s.Amount2, 1234.56);
+    for (uint8_t state : {5, 9}) {
+        reg.status[0] = state;
+        ASSERT_TRUE(k.GetKKMStatus(s));
+        EXPECT_EQ(s.State, state);
+        EXPECT_DOUBLE_EQ(s.Amount2, 1234.56);
+    }
+}
+
+TEST_F(Status, OtherStatesWriteOnlyTheState) {
+    driver::TKKMStatus s;
+    reg.status = Concat({Hex("02 00 00 10"), Code("000000000042")});
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    s.Amount1 = 7.5;
+    reg.status = Hex("03 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 3);
+    EXPECT_EQ(s.Code, "42"); // from the earlier answer
+    EXPECT_EQ(s.Byte4, 1);
+    EXPECT_EQ(s.Amount1, 7.5);
+}
+
+TEST_F(Status, AShortAnswerIsDecodedFromItsChecksumAndZeros) {
+    // State 7 with only d0..d6: d7 is K', d8 and d9 are zero.
+    reg.status = Hex("07 00 00 01 02 03 04");
+    uint8_t checksum = AnswerFrameOf(reg.status).back();
+    driver::TKKMStatus s;
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_DOUBLE_EQ(s.Amount1, int32_t(0x04u << 24 | uint32_t(checksum) << 16) / 100.0);
+}
+
+TEST_F(Status, AWrongChecksumIsAccepted) {
+    reg.status = Hex("09 00 00");
+    reg.badAnswerChecksums = 1;
+    driver::TKKMStatus s;
+    EXPECT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 9);
+}
+
+struct StatusFailure {
+    const char* name;
+    int fault; // 0 no echo, 1 wrong echo, 2 no length byte, 3 short answer, 4 refused, 5 silent register
+    uint64_t elapsed;
+};
+
+class StatusFailures : public Status, public ::testing::WithParamInterface<StatusFailure> {};
+
+TEST_P(StatusFailures, FailWithOneTraceLineAndTheRecordUntouched) {
+    const StatusFailure& c = GetParam();
+    reg.status = Hex("02 00 00 10 30 30 30 30 30 30 30 30 30 30 30 31");
+    switch (c.fault) {
+    case 0:
+        reg.silentFrames = 1;
+        break;
+    case 1:
+        reg.wrongEchoFrames = 1;
+        break;
+    case 2:
+        line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
+            l.Answer(parity == platform::MARKPARITY ? Hex("05") : Bytes{b.back()});
+        });
+        break;
+    case 3:
+        reg.shortAnswers = 1;
+        break;
+    case 4:
+        reg.statusAnswers = {0x85};
+        break;
+    case 5:
+        reg.silent = true;
+        break;
+    }
+    driver::LastError = 13;
+    driver::TKKMStatus s;
+    s.State = 99;
+    s.Code = "x";
+    uint64_t t0 = Elapsed();
+    EXPECT_FALSE(k.GetKKMStatus(s));
+    EXPECT_EQ(Elapsed() - t0, c.elapsed);
+    EXPECT_EQ(s.State, 99);
+    EXPECT_EQ(s.Code, "x");
+    EXPECT_EQ(driver::LastError, 13);
+    Lines lines = TraceAfterOpen();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "ERROR GetKKMStatus ошибка вызова ф-ции"_cp);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR GetKKMStatus ошибка вызова ф-ции"_cp), 1);
+    EXPECT_LE(reg.frames.size(), 1u);
+}
+
+// Times: the poll answers at the first queue query (1 ms); each wait of 200 ms ends 1 ms past it.
+INSTANTIATE_TEST_SUITE_P(Cases, StatusFailures,
+                         ::testing::Values(StatusFailure{"NoEcho", 0, 1 + 201},
+                                           StatusFailure{"WrongEcho", 1, 1 + 1},
+                                           StatusFailure{"NoLengthByte", 2, 1 + 1 + 201},
+                                           StatusFailure{"ShortAnswer", 3, 1 + 1 + 1 + 201},
+                                           StatusFailure{"Refused", 4, 1},
+                                           StatusFailure{"SilentRegister", 5, 51}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drivertest
