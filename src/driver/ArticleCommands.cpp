@@ -1,6 +1,7 @@
 // The article dialogue: ReturnPLU announces an article, the AnswerOnPLU commands answer the
 // register's request for its data with a sale line.
 #include "driver/Check.h"
+#include "driver/Frame.h"
 #include "driver/FrameTrace.h"
 #include "driver/NumberFormat.h"
 #include "driver/ZOR100KClass.h"
@@ -127,7 +128,7 @@ bool TZOR100K::SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlo
         if (withQuantity)
             AppendQuantity(data, Sale.Quantity, fieldBytes);
 
-        tracelog::WriteTrace(std::string(name) + ":" + FrameBytesText(RequestFrame(command, data)));
+        tracelog::WriteTrace(std::string(name) + ":" + FrameBytesText(BuildRequestFrame(command, data)));
         result =
             FramedExchange(DialogueExchange(command, std::move(data), wide ? WideAckWait : NarrowAckWait));
     } catch (const platform::EConvertError&) {

@@ -13,16 +13,4 @@ std::string FrameBytesText(std::span<const uint8_t> bytes) {
     return text;
 }
 
-std::vector<uint8_t> RequestFrame(uint8_t command, std::span<const uint8_t> data) {
-    std::vector<uint8_t> frame;
-    frame.push_back(uint8_t(1 + data.size()));
-    frame.push_back(command);
-    frame.insert(frame.end(), data.begin(), data.end());
-    unsigned sum = 0;
-    for (uint8_t b : frame)
-        sum += b;
-    frame.push_back(uint8_t(0xFF - sum % 256));
-    return frame;
-}
-
 } // namespace driver
