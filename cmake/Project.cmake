@@ -6,18 +6,21 @@ else()
 endif()
 
 add_library(zor_options INTERFACE)
-target_compile_options(zor_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# Compiler flags only for the compilers: the resource compiler takes definitions and include folders.
+target_compile_options(zor_options INTERFACE
+  $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wno-missing-field-initializers>)
 target_include_directories(zor_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(zor_options INTERFACE
   ZOR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} ZOR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   ZOR_VERSION_PATCH=${PROJECT_VERSION_PATCH} ZOR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
 if(WIN32)
+  enable_language(RC)
   target_compile_definitions(zor_options INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
   target_link_options(zor_options INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
 if(ZOR_SANITIZE)
-  target_compile_options(zor_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                               -fno-sanitize-recover=undefined)
+  target_compile_options(zor_options INTERFACE
+    $<$<COMPILE_LANGUAGE:C,CXX>:-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined>)
   target_link_options(zor_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -31,14 +34,22 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# zor_test(NAME SOURCES... LIBS ...): one test executable of a room, run by CTest
-# (under Wine through the cross-compiling emulator on win32).
+# zor_test(NAME SOURCES ... LIBS ... [ENV VAR=value ...]): one test executable of a room, run by
+# CTest (under Wine through the cross-compiling emulator on win32). Its main (tests/common) makes a
+# message box that no test expects a failure instead of a wait; ZOR_MESSAGEBOX=stderr does the same
+# for a library that the test loads.
 function(zor_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT TARGET zor_test_main)
+    add_library(zor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp)
+    target_link_libraries(zor_test_main PUBLIC GTest::gtest zor_platform zor_options)
+    target_include_directories(zor_test_main PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main zor_options)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} zor_test_main zor_options)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  set(environment "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZOR_MESSAGEBOX=stderr" ${T_ENV})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
 endfunction()
 
 # Adds a room's sources when its folder has a CMakeLists.txt, so rooms can land one by one.

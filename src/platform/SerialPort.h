@@ -9,15 +9,23 @@
 
 namespace platform {
 
+// The system's values. Where the system's header came first, its macros of the same names and
+// values stand in for these.
+#ifndef NOPARITY
 // Parity values of the line's control block.
 enum : uint8_t { NOPARITY = 0, ODDPARITY = 1, EVENPARITY = 2, MARKPARITY = 3, SPACEPARITY = 4 };
 enum : uint8_t { ONESTOPBIT = 0, ONE5STOPBITS = 1, TWOSTOPBITS = 2 };
+#endif
 
+#ifndef PURGE_TXABORT
 // Purge flags.
 enum : uint32_t { PURGE_TXABORT = 0x01, PURGE_RXABORT = 0x02, PURGE_TXCLEAR = 0x04, PURGE_RXCLEAR = 0x08 };
+#endif
 
+#ifndef SETXOFF
 // Escape functions.
 enum : uint32_t { SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR = 5, CLRDTR = 6 };
+#endif
 
 // Bits of the control block's flag word, as the system lays them out.
 namespace DcbFlag {

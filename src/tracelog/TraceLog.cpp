@@ -1,10 +1,11 @@
 #include "tracelog/TraceLog.h"
 
-#include <cstdio>
-
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FormatSettings.h"
+#include "tracelog/ComponentVersion.h"
+
+#include <cstdio>
 
 namespace tracelog {
 
@@ -23,7 +24,8 @@ std::string DateText(const platform::LocalTime& t) {
 std::string TimeText(const platform::LocalTime& t) {
     char sep = platform::Formats().TimeSeparator;
     char text[24];
-    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%03d", t.hour, sep, t.minute, sep, t.second, t.millisecond);
+    std::snprintf(text, sizeof text, "%02d%c%02d%c%02d.%03d", t.hour, sep, t.minute, sep, t.second,
+                  t.millisecond);
     return text;
 }
 
@@ -38,10 +40,34 @@ void WriteTrace(const std::string& text) {
     platform::AppendToFile(fileName, line);
 }
 
+void SetupDataFolder(const std::string& appDataFolder) {
+    const char delim = platform::PathDelim;
+    DataFolder = appDataFolder;
+    if (DataFolder.empty() || DataFolder.back() != delim)
+        DataFolder += delim;
+    DataFolder += std::string("NQ") + delim + "rovoru";
+    if (!platform::DirectoryExists(DataFolder))
+        platform::ForceDirectories(DataFolder);
+}
+
+void SetupTraceFolder() {
+    const char delim = platform::PathDelim;
+    TraceFolder = DataFolder + delim + "TraceLog";
+    if (!platform::DirectoryExists(TraceFolder))
+        platform::ForceDirectories(TraceFolder);
+    TraceFolder += delim;
+}
+
+void SetupFolders(const std::string& appDataFolder) {
+    SetupDataFolder(appDataFolder);
+    SetupTraceFolder();
+}
+
 void ResetTraceState() {
     DataFolder.clear();
     TraceFolder.clear();
     TraceEnabled = false;
+    ComponentVersion.clear();
 }
 
 } // namespace tracelog

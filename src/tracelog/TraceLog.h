@@ -15,7 +15,16 @@ extern bool TraceEnabled;
 // Raises platform::EInOutError when the file cannot be opened or written.
 void WriteTrace(const std::string& text);
 
-// Back to the state at load (tests).
+// DataFolder := appDataFolder, a separator when it does not end with one, then "NQ\rovoru"; the
+// folder is created with its missing parents (whether that worked is not examined).
+void SetupDataFolder(const std::string& appDataFolder);
+// TraceFolder := DataFolder + "\TraceLog", created with its missing parents (not examined), then
+// the separator.
+void SetupTraceFolder();
+// Both, in that order (for an object whose start-up does nothing in between).
+void SetupFolders(const std::string& appDataFolder);
+
+// Back to the state at load, ComponentVersion included (tests).
 void ResetTraceState();
 
 } // namespace tracelog

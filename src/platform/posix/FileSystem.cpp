@@ -1,14 +1,14 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Exceptions.h"
+#include "platform/SystemError.h"
+#include "platform/Text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/Exceptions.h"
-#include "platform/SystemError.h"
-#include "platform/Text.h"
 
 namespace platform {
 
@@ -16,7 +16,9 @@ const char PathDelim = '/';
 
 namespace {
 // Paths inside the component are CP1251; the file system speaks UTF-8.
-std::string SysPath(const std::string& path) { return Cp1251ToUtf8(path); }
+std::string SysPath(const std::string& path) {
+    return Cp1251ToUtf8(path);
+}
 } // namespace
 
 FolderResult AppDataFolder(std::string& folder, uintptr_t) {
@@ -62,7 +64,9 @@ std::string GetCurrentDir() {
     return getcwd(buffer, sizeof buffer) ? Utf8ToCp1251(buffer) : std::string();
 }
 
-bool SetCurrentDir(const std::string& path) { return chdir(SysPath(path).c_str()) == 0; }
+bool SetCurrentDir(const std::string& path) {
+    return chdir(SysPath(path).c_str()) == 0;
+}
 
 void AppendToFile(const std::string& path, const std::string& bytes) {
     int fd = open(SysPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
@@ -94,8 +98,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
         return false;
     char buffer[65536];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+    while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
         bytes.append(buffer, std::size_t(n));
+    }
     close(fd);
     return n == 0;
 }

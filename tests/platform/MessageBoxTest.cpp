@@ -1,0 +1,40 @@
+#include "platform/MessageBox.h"
+
+#include "platform/Text.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::literals;
+
+TEST(MessageBox, HookCapturesTheBoxAndAnswers) {
+    std::string text, caption;
+    uint32_t flags = 0;
+    InstallMessageBoxHook([&](const std::string& t, const std::string& c, uint32_t f) {
+        text = t, caption = c, flags = f;
+        return 7;
+    });
+    std::string message = "Ошибка загрузки компоненты"_cp + "\r\n" + "причина"_cp;
+    EXPECT_EQ(ShowMessageBox(0x1234, message, "dudo1zadaz.dll", MB_OK | MB_ICONERROR), 7);
+    EXPECT_EQ(text, message);
+    EXPECT_EQ(caption, "dudo1zadaz.dll");
+    EXPECT_EQ(flags, uint32_t(MB_ICONERROR));
+}
+
+// Without a hook a test run must not wait for a click: the box goes to the error stream.
+TEST(MessageBox, WithoutAHookTheBoxIsWrittenOutAndConfirmed) {
+#ifdef _WIN32
+    _putenv("ZOR_MESSAGEBOX=stderr");
+    const std::string expected = "Ошибка"_cp;
+#else
+    const std::string expected = "Ошибка";
+#endif
+    InstallMessageBoxHook(nullptr);
+    testing::internal::CaptureStderr();
+    int answer = ShowMessageBox(0, "Ошибка"_cp, "dudo1zadaz.dll", MB_OK | MB_ICONERROR);
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answer, int(IDOK));
+    EXPECT_NE(written.find(expected), std::string::npos) << written;
+    EXPECT_NE(written.find("dudo1zadaz.dll"), std::string::npos) << written;
+}

@@ -1,0 +1,196 @@
+#include "Options.h"
+
+#include <fstream>
+#include <map>
+#include <stdexcept>
+
+namespace zorsim {
+
+const char* Usage = R"(usage: zorsim [options]
+A simulated cash register on a pseudo-terminal. Prints the slave's path and answers on it until
+SIGTERM or SIGINT.
+  --model N            model type 1..11 (default 7)
+  --version HEX        firmware version word (with --layout and --checksum picks one firmware row)
+  --layout A|B         identification block layout
+  --checksum HEX4      firmware checksum bytes, e.g. 419A
+  --net N              network number 0..15 (default 0)
+  --link PATH          make PATH a symlink to the slave
+  --log FILE           frame log (default: standard error)
+  --printed FILE       append every printed line (UTF-8)
+  --fault KIND[:COUNT[:COMMAND[:SKIP]]]
+                       KIND: silence notready refuse noecho wrongecho wrongchecksum short corrupt
+                       noanswer; COUNT -1 for always; COMMAND a command byte in hex
+  --clock "YYYY-MM-DD hh:mm:ss"   a fixed clock (default: the system's)
+  --kkm-number N       the register number
+  --slot S:HEX20       journal slot S from its first 10 bytes in hex (checksum added)
+  --status-delay MS, --echo-delay MS, --answer-delay MS
+  --config FILE        read "key = value" lines with the same keys
+)";
+
+namespace {
+
+int Int(const std::string& key, const std::string& v, int base = 10) {
+    try {
+        std::size_t used = 0;
+        int n = std::stoi(v, &used, base);
+        if (used == v.size())
+            return n;
+    } catch (const std::exception&) {
+    }
+    throw std::runtime_error("bad value for " + key + ": " + v);
+}
+
+std::vector<std::string> Split(const std::string& s, char by) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t at; (at = s.find(by, start)) != std::string::npos; start = at + 1)
+        parts.push_back(s.substr(start, at - start));
+    parts.push_back(s.substr(start));
+    return parts;
+}
+
+sim::Fault ParseFault(const std::string& v) {
+    static const std::map<std::string, sim::FaultKind> kinds = {
+        {"silence", sim::FaultKind::Silence},     {"notready", sim::FaultKind::NotReady},
+        {"refuse", sim::FaultKind::Refuse},       {"noecho", sim::FaultKind::NoEcho},
+        {"wrongecho", sim::FaultKind::WrongEcho}, {"wrongchecksum", sim::FaultKind::WrongAnswerChecksum},
+        {"short", sim::FaultKind::ShortAnswer},   {"corrupt", sim::FaultKind::CorruptAnswer},
+        {"noanswer", sim::FaultKind::NoAnswer},
+    };
+    auto parts = Split(v, ':');
+    auto kind = kinds.find(parts[0]);
+    if (kind == kinds.end() || parts.size() > 4)
+        throw std::runtime_error("bad fault: " + v);
+    sim::Fault f{kind->second};
+    if (parts.size() > 1)
+        f.count = Int("fault count", parts[1]);
+    if (parts.size() > 2)
+        f.command = Int("fault command", parts[2], 16);
+    if (parts.size() > 3)
+        f.skip = Int("fault skip", parts[3]);
+    return f;
+}
+
+platform::LocalTime ParseClock(const std::string& v) {
+    platform::LocalTime t;
+    if (std::sscanf(v.c_str(), "%d-%d-%d %d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute,
+                    &t.second) != 6)
+        throw std::runtime_error("bad clock: " + v);
+    return t;
+}
+
+std::array<uint8_t, 2> ParseChecksum(const std::string& v) {
+    int n = Int("checksum", v, 16);
+    if (v.size() != 4)
+        throw std::runtime_error("bad checksum: " + v);
+    return {uint8_t(n >> 8), uint8_t(n)};
+}
+
+std::pair<int, std::array<uint8_t, sim::JournalSlotSize>> ParseSlot(const std::string& v) {
+    auto parts = Split(v, ':');
+    if (parts.size() != 2 || parts[1].size() != 20)
+        throw std::runtime_error("bad slot: " + v);
+    std::array<uint8_t, sim::JournalSlotSize> bytes{};
+    for (int i = 0; i < 10; ++i)
+        bytes[i] = uint8_t(Int("slot byte", parts[1].substr(2 * i, 2), 16));
+    bytes[10] = sim::Checksum(bytes.data(), 10);
+    return {Int("slot", parts[0]), bytes};
+}
+
+void ReadConfig(const std::string& path, Options& o);
+
+void Apply(const std::string& key, const std::string& v, Options& o) {
+    if (key == "model")
+        o.model = Int(key, v);
+    else if (key == "version")
+        o.version = uint16_t(Int(key, v, 16));
+    else if (key == "layout" && (v == "A" || v == "B"))
+        o.layout = v == "A" ? sim::Layout::A : sim::Layout::B;
+    else if (key == "checksum")
+        o.checksum = ParseChecksum(v);
+    else if (key == "net")
+        o.net = Int(key, v);
+    else if (key == "link")
+        o.link = v;
+    else if (key == "log")
+        o.logFile = v;
+    else if (key == "printed")
+        o.printed = v;
+    else if (key == "fault")
+        o.faults.push_back(ParseFault(v));
+    else if (key == "clock")
+        o.clock = ParseClock(v);
+    else if (key == "kkm-number")
+        o.kkmNumber = uint32_t(Int(key, v));
+    else if (key == "slot")
+        o.slots.push_back(ParseSlot(v));
+    else if (key == "status-delay")
+        o.statusDelay = uint32_t(Int(key, v));
+    else if (key == "echo-delay")
+        o.echoDelay = uint32_t(Int(key, v));
+    else if (key == "answer-delay")
+        o.answerDelay = uint32_t(Int(key, v));
+    else if (key == "config")
+        ReadConfig(v, o);
+    else
+        throw std::runtime_error("unknown option or bad value: " + key + " " + v);
+}
+
+std::string Trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r");
+    auto e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+void ReadConfig(const std::string& path, Options& o) {
+    std::ifstream in(path);
+    if (!in)
+        throw std::runtime_error("cannot read config file " + path);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        auto eq = line.find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("bad config line: " + line);
+        Apply(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)), o);
+    }
+}
+
+} // namespace
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0 || i + 1 >= argc)
+            throw std::runtime_error("expected --key value, got " + arg);
+        Apply(arg.substr(2), argv[++i], o);
+    }
+    if (o.net < 0 || o.net > 15)
+        throw std::runtime_error("network number out of 0..15");
+    return o;
+}
+
+sim::Register MakeRegister(const Options& o) {
+    const sim::ModelRow& row =
+        o.version
+            ? sim::FindRow(o.layout, *o.version, o.checksum.value_or(std::array<uint8_t, 2>{0x54, 0x69}))
+            : sim::RowOfModel(o.model);
+    sim::Register reg(row, uint8_t(o.net));
+    for (const sim::Fault& f : o.faults)
+        reg.AddFault(f);
+    if (o.clock)
+        reg.SetClock(*o.clock);
+    if (o.kkmNumber)
+        reg.SetKKMNumber(*o.kkmNumber);
+    for (const auto& [slot, bytes] : o.slots)
+        reg.SetJournalSlotBytes(slot, bytes);
+    reg.statusDelay = o.statusDelay;
+    reg.echoDelay = o.echoDelay;
+    reg.answerDelay = o.answerDelay;
+    return reg;
+}
+
+} // namespace zorsim
