@@ -1,0 +1,158 @@
+// Framed exchanges and memory reads against the simulated register: retries, purges, faults and
+// the waits on the virtual clock.
+#include "SimFixture.h"
+
+namespace drivertest {
+namespace {
+
+using sim::Fault;
+using sim::FaultKind;
+using sim::Register;
+
+const Bytes NumberRead = Hex("04 06 22 4B 04 84"); // 4 bytes at 0x4B22
+
+class SimExchange : public SimDriverTest {
+protected:
+    void SetUp() override {
+        simLine.Attach(reg);
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        ForgetWhatHappened();
+    }
+    uint64_t Since(uint64_t start) const { return clock.Elapsed() - start; }
+
+    Register reg = Register::OfModel(7, 5);
+    driver::TZOR100K k;
+    std::array<uint8_t, 4> buffer{};
+};
+
+TEST_F(SimExchange, ARamReadSendsItsFrameAndFillsTheBuffer) {
+    driver::LastError = 9;
+    ASSERT_TRUE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), Hex("12 34 56 78"));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_EQ(Frames(), std::vector<Bytes>{NumberRead});
+    EXPECT_EQ(simLine.Purges(), (std::vector<uint32_t>{15, 12})) << "full purge once, the selection's own";
+    EXPECT_TRUE(NewTraceLines().empty());
+}
+
+TEST_F(SimExchange, AWrongAnswerChecksumFailsEveryAttempt) {
+    reg.AddFault({FaultKind::WrongAnswerChecksum, sim::Forever});
+    EXPECT_FALSE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(Frames(), std::vector<Bytes>(10, NumberRead));
+    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR Ошибка чтения внешнего ОЗУ $4B22"_cp});
+    auto purges = simLine.Purges();
+    EXPECT_EQ(std::count(purges.begin(), purges.end(), 15u), 1);
+}
+
+struct RetryCase {
+    FaultKind kind;
+    int count;
+    bool ok;
+};
+
+class SimRetries : public SimExchange, public ::testing::WithParamInterface<RetryCase> {};
+
+TEST_P(SimRetries, AFaultyAttemptIsTriedAgainUpToTenTimes) {
+    reg.AddFault({GetParam().kind, GetParam().count, sim::Command::ReadRam});
+    EXPECT_EQ(k.ReadExtRAM(0x4B22, 4, buffer), GetParam().ok);
+    EXPECT_EQ(driver::LastError, GetParam().ok ? 0 : 2);
+    EXPECT_EQ(Frames().size(), std::size_t(std::min(GetParam().count + 1, 10)));
+    if (GetParam().ok) {
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.end()), Hex("12 34 56 78"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SimRetries,
+    ::testing::Values(RetryCase{FaultKind::NoEcho, 9, true}, RetryCase{FaultKind::NoEcho, 10, false},
+                      RetryCase{FaultKind::WrongEcho, 3, true}, RetryCase{FaultKind::ShortAnswer, 1, true},
+                      RetryCase{FaultKind::NoAnswer, 9, true}, RetryCase{FaultKind::NoAnswer, 10, false},
+                      RetryCase{FaultKind::WrongAnswerChecksum, 9, true}));
+
+TEST_F(SimExchange, NotReadyAndRefusalUseUpAttemptsToo) {
+    reg.AddFault({FaultKind::Refuse, 4});
+    ASSERT_TRUE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_EQ(Frames().size(), 1u);
+    EXPECT_EQ(Addresses(), Bytes(5, 5));
+    EXPECT_TRUE(NewTraceLines().empty());
+}
+
+TEST_F(SimExchange, ADeadLineFailsAReadWithAKnownNumberAfterAbout600Ms) {
+    reg.AddFault({FaultKind::Silence, sim::Forever});
+    uint64_t start = clock.Elapsed();
+    EXPECT_FALSE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_NEAR(double(Since(start)), 600, 20);
+    EXPECT_EQ(driver::LastError, 2);
+    std::vector<std::string> expected(10, "ERROR Касса не ответила на сетевой номер 5"_cp);
+    expected.push_back("ERROR Ошибка чтения внешнего ОЗУ $4B22"_cp);
+    EXPECT_EQ(NewTraceLines(), expected);
+    EXPECT_EQ(Addresses(), Bytes(10, 5));
+    EXPECT_TRUE(Frames().empty());
+}
+
+TEST_F(SimExchange, AnEchoLaterThanTheAcknowledgementWaitIsMissed) {
+    reg.echoDelay = 140;
+    ASSERT_TRUE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_EQ(Frames().size(), 1u);
+    reg.echoDelay = 160;
+    EXPECT_FALSE(k.ReadExtRAM(0x4B22, 4, buffer));
+    EXPECT_EQ(Frames().size(), 11u);
+}
+
+TEST_F(SimExchange, AnAnswerLaterThanItsWaitIsMissed) {
+    reg.answerDelay = 290;
+    ASSERT_TRUE(k.ReadExtRAM(0x4B22, 4, buffer));
+    reg.answerDelay = 310;
+    EXPECT_FALSE(k.ReadExtRAM(0x4B22, 4, buffer));
+}
+
+TEST_F(SimExchange, ARomReadMakesThreeAttemptsAndRestoresTheRetryCount) {
+    reg.AddFault({FaultKind::NoEcho, sim::Forever});
+    driver::RetryCount = 7;
+    std::array<uint8_t, 32> block{};
+    EXPECT_FALSE(k.ReadROM(0xFFE1, 31, block));
+    EXPECT_EQ(driver::RetryCount, 7);
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(Frames(), std::vector<Bytes>(3, Hex("04 14 E1 FF 1F E8")));
+    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR Ошибка чтения ПЗУ $FFE1"_cp});
+}
+
+TEST_F(SimExchange, TheFirstRomReadOfANewDriverOnADeadLineFailsAfterAbout7200Ms) {
+    reg.AddFault({FaultKind::Silence, sim::Forever});
+    k.NetNumber = driver::TZOR100K::NoNetNumber;
+    uint64_t start = clock.Elapsed();
+    std::array<uint8_t, 32> block{};
+    EXPECT_FALSE(k.ReadROM(0xFFE1, 31, block));
+    EXPECT_NEAR(double(Since(start)), 7200, 200);
+    EXPECT_EQ(Addresses().size(), 3u * 48);
+    EXPECT_EQ(NewTraceLines(),
+              (std::vector<std::string>{"Поиск кассы..."_cp, "Поиск кассы..."_cp, "Поиск кассы..."_cp,
+                                        "ERROR Ошибка чтения ПЗУ $FFE1"_cp}));
+}
+
+TEST_F(SimExchange, ARomAnswerLongerThanTheBufferFillsItAndDropsTheRest) {
+    reg.SetHandler(sim::Command::ReadRom, [](Register& r, const sim::Request& q) {
+        return sim::Reply::Answer(r.Peek(r.Rom(), uint16_t(q.data[0] | q.data[1] << 8), q.data[2] + 4));
+    });
+    std::array<uint8_t, 31> block{};
+    ASSERT_TRUE(k.ReadROM(0xFFE1, 31, block));
+    Bytes rom = reg.Peek(reg.Rom(), 0xFFE1, 31);
+    EXPECT_EQ(Bytes(block.begin(), block.end()), rom);
+    EXPECT_EQ(simLine.Pending(), 0u) << "the surplus is read, not left in the queue";
+}
+
+TEST_F(SimExchange, AnEepromReadGoesToItsOwnMemory) {
+    reg.SetJournalSlot(3, {0x02, 0x21, 0x85, 1234, 0x14, 0x30, 0});
+    std::array<uint8_t, 11> slot{};
+    ASSERT_TRUE(k.ReadEEPROM(0x2516, 11, slot));
+    EXPECT_EQ(Bytes(slot.begin(), slot.end()), Hex("02 21 85 00 00 04 D2 14 30 00 3D"));
+    EXPECT_EQ(Frames(), std::vector<Bytes>{Hex("04 16 16 25 0B 9F")});
+    reg.AddFault({FaultKind::NoEcho, sim::Forever});
+    EXPECT_FALSE(k.ReadEEPROM(0x2516, 11, slot));
+    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR Ошибка чтения РПЗУ $2516"_cp});
+}
+
+} // namespace
+} // namespace drivertest
