@@ -1,8 +1,8 @@
-#include <algorithm>
-
 #include "driver/ZOR100KClass.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
+
+#include <algorithm>
 
 namespace driver {
 

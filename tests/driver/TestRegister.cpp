@@ -70,6 +70,8 @@ void TestRegister::OnWrite(testsupport::ScriptedLine& line, const std::vector<ui
     if (bytes.size() < 3 || bytes[0] + 2u != bytes.size() ||
         driver::FrameChecksum(std::span(bytes).first(bytes.size() - 1)) != bytes.back())
         return; // a broken frame is not acknowledged
+    if (std::find(deafTo.begin(), deafTo.end(), bytes[1]) != deafTo.end() || (deafWhen && deafWhen(bytes)))
+        return;
     if (silentFrames > 0) {
         silentFrames--;
         return;

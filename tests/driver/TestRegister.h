@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -26,11 +27,13 @@ public:
     bool silent = false; // answers nothing at all
 
     // Faults of the coming frames.
-    int silentFrames = 0;       // taken but not echoed
-    int wrongEchoFrames = 0;    // echoed with a wrong byte
-    int badAnswerChecksums = 0; // answered with a wrong K'
-    int shortAnswers = 0;       // answered without their last byte
-    uint32_t answerDelay = 0;   // ms between the echo and the answer
+    int silentFrames = 0;                                            // taken but not echoed
+    int wrongEchoFrames = 0;                                         // echoed with a wrong byte
+    int badAnswerChecksums = 0;                                      // answered with a wrong K'
+    int shortAnswers = 0;                                            // answered without their last byte
+    uint32_t answerDelay = 0;                                        // ms between the echo and the answer
+    std::vector<uint8_t> deafTo;                                     // commands taken but never echoed
+    std::function<bool(const std::vector<uint8_t>& frame)> deafWhen; // frames taken but never echoed
 
     // Memory and answers.
     std::array<uint8_t, 0x10000> ram{};

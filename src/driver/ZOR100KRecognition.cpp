@@ -1,0 +1,247 @@
+#include "driver/Check.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+#include <array>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace driver {
+
+using namespace platform::literals;
+
+namespace {
+
+// The ROM identification block: 31 bytes read at 0xFFE1 into a block of 32.
+constexpr uint16_t IdBlockAddress = 0xFFE1;
+constexpr uint16_t IdBlockCount = 31;
+constexpr std::size_t IdBlockSize = 32;
+constexpr std::size_t LayoutMarker = 26; // 0xFF: layout B
+using IdBlock = std::array<uint8_t, IdBlockSize>;
+
+struct IdLayout {
+    std::size_t day, month, year; // packed decimal, year within 2000..2099
+    std::size_t versionHigh, versionLow;
+    std::size_t checksum1, checksum2;
+};
+constexpr IdLayout LayoutA{22, 23, 24, 27, 28, 29, 30};
+constexpr IdLayout LayoutB{16, 17, 18, 21, 22, 23, 24};
+
+struct ModelRow {
+    bool layoutB;
+    uint16_t version;
+    uint8_t type;
+    std::string name;
+};
+
+const std::array<ModelRow, 14>& ModelTable() {
+    static const std::array<ModelRow, 14> table = {{
+        {true, 0x1000, 5, "ККМ ЗОР-100МК"_cp},
+        {true, 0x1007, 10, "КМ ЗОР-100М"_cp},
+        {true, 0x1017, 11, "КМ ЗОР-100М-01"_cp},
+        {true, 0x1100, 6, "ККМ ЗОР-100МК-01"_cp},
+        {false, 0x1000, 3, "ККМ ЗОР-МИНИ-100К"_cp},
+        {false, 0x1001, 2, "ККМ ЗОР-100К"_cp},
+        {false, 0x1002, 2, "ККМ ЗОР-100К"_cp},
+        {false, 0x1005, 7, "КМ ЗОР-100"_cp},
+        {false, 0x1006, 8, "КМ ЗОР-МИНИ-100М"_cp},
+        {false, 0x1010, 4, "ККМ ЗОР-МИНИ-100К-01"_cp},
+        {false, 0x1016, 9, "КМ ЗОР-МИНИ-100М-01"_cp},
+        {false, 0x1100, 2, "ККМ ЗОР-100К"_cp},
+        {false, 0x1101, 2, "ККМ ЗОР-100К"_cp},
+        {false, 0x3000, 1, "ККМ ЗОР-100Ф"_cp},
+    }};
+    return table;
+}
+
+const ModelRow* FindModel(bool layoutB, uint16_t version) {
+    for (const ModelRow& row : ModelTable())
+        if (row.layoutB == layoutB && row.version == version)
+            return &row;
+    return nullptr;
+}
+
+// The memory map of a recognised model; 0 selects none.
+uint32_t MapOf(uint8_t type, uint16_t version, const std::string& checksum) {
+    switch (type) {
+    case 1:
+        return 1;
+    case 2:
+        if ((version == 0x1001 && checksum == "5469") ||
+            ((version == 0x1100 || version == 0x1101) && checksum == "419A"))
+            return 1;
+        return version == 0x1002 ? 2 : 0;
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+        return 3;
+    case 5:
+    case 10:
+        return 4;
+    case 6:
+    case 11:
+        return 5;
+    case 7:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// The family whose largest sale sum has 5 bytes.
+bool HasFiveByteSums(uint8_t type) {
+    return type == 5 || type == 6 || type == 10 || type == 11;
+}
+constexpr int32_t NoFiveByteLimit = 999999;
+
+// Setting bytes, relative to AddrSettings.
+constexpr uint16_t SettingDepartments = 1;
+constexpr uint16_t SettingDiscounts = 4;
+constexpr uint16_t SettingNetwork = 7;
+constexpr uint16_t SettingRound5 = 14;
+
+// A packed decimal byte read as two decimal digits; none when a nibble is above 9.
+std::optional<int> DecimalOf(uint8_t bcd) {
+    if ((bcd >> 4) > 9 || (bcd & 0x0F) > 9)
+        return std::nullopt;
+    return (bcd >> 4) * 10 + (bcd & 0x0F);
+}
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days since 1899-12-30 of a valid date.
+std::optional<double> EncodeDate(int year, int month, int day) {
+    static constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1)
+        return std::nullopt;
+    if (day > daysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0))
+        return std::nullopt;
+    // Days from the civil date (proleptic Gregorian), counted from 1970-01-01.
+    int y = month <= 2 ? year - 1 : year;
+    int era = y / 400;
+    int yoe = y - era * 400;
+    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long days1970 = long(era) * 146097 + doe - 719468;
+    constexpr long Days1899To1970 = 25569;
+    return double(days1970 + Days1899To1970);
+}
+
+std::string HexByte(uint8_t b) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%.2X", unsigned(b));
+    return text;
+}
+
+std::string VersionText(int32_t version) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%.4X", unsigned(version));
+    return text;
+}
+
+// The receipt buffer recomputes its total with the discount permission just read.
+template <class Check> void RecomputeTotalOfLines(Check& check) {
+    if constexpr (requires {
+                      check.Count > 0;
+                      check.RecomputeTotal();
+                  }) {
+        if (check.Count > 0)
+            check.RecomputeTotal();
+    } else {
+        // Only the placeholder buffer has no lines to recompute; the real one must offer both.
+        static_assert(
+            !requires { &Check::AddSale; },
+            "the receipt buffer must offer Count and RecomputeTotal() to Connect");
+    }
+}
+
+} // namespace
+
+bool TZOR100K::Connect() {
+    if (!OpenPort())
+        return false;
+    return Recognize();
+}
+
+bool TZOR100K::FailConnect(int32_t code) {
+    Disconnect();
+    LastError = code;
+    ReportError();
+    return false;
+}
+
+bool TZOR100K::Recognize() {
+    IdBlock block{};
+    if (!ReadROM(IdBlockAddress, IdBlockCount, block))
+        return FailConnect(ErrInterface);
+    FirmwareVersion = 0;
+    const bool layoutB = block[LayoutMarker] == 0xFF;
+    const IdLayout& at = layoutB ? LayoutB : LayoutA;
+
+    auto day = DecimalOf(block[at.day]), month = DecimalOf(block[at.month]), year = DecimalOf(block[at.year]);
+    if (day && month && year)
+        if (auto date = EncodeDate(2000 + *year, *month, *day))
+            FirmwareDate = *date;
+
+    const std::string checksum = HexByte(block[at.checksum1]) + HexByte(block[at.checksum2]);
+    const uint16_t version = uint16_t(block[at.versionHigh] << 8 | block[at.versionLow]);
+    FirmwareVersion = version;
+
+    const ModelRow* row = FindModel(layoutB, version);
+    ModelType = row ? row->type : 0;
+    ModelName = row ? row->name : std::string();
+    tracelog::WriteTrace(ModelName + " версия "_cp + VersionText(FirmwareVersion) + " КС ПО "_cp + checksum);
+    if (ModelType == 0)
+        return FailConnect(ErrUnsupportedFirmware);
+    SelectMemoryMap(MapOf(ModelType, version, checksum));
+
+    uint8_t setting = 0;
+    auto readSetting = [&](uint16_t offset) {
+        return ReadExtRAM(uint16_t(MemoryMap.AddrSettings + offset), 1, std::span(&setting, 1));
+    };
+    if (!readSetting(SettingRound5))
+        return FailConnect(ErrInterface);
+    Round5 = setting == 1;
+    if (!readSetting(SettingDiscounts))
+        return FailConnect(ErrInterface);
+    DiscountsAllowed = setting == 1;
+    if (!readSetting(SettingNetwork))
+        return FailConnect(ErrInterface);
+    if (setting != 1)
+        return FailConnect(ErrNoNetworkMode);
+    if (!readSetting(SettingDepartments))
+        return FailConnect(ErrInterface);
+    if (setting != 1)
+        return FailConnect(ErrNoDepartmentsMode);
+
+    if (HasFiveByteSums(ModelType)) {
+        std::array<uint8_t, 5> b{};
+        if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
+            return FailConnect(ErrInterface);
+        uint64_t kopecks = 0;
+        for (uint8_t byte : b)
+            kopecks = kopecks << 8 | byte;
+        uint64_t roubles = kopecks / 100;
+        // A limit beyond the field's range is kept as the largest one it holds, not cut to its low bits.
+        MaxSum = roubles == 0 ? NoFiveByteLimit
+                              : int32_t(std::min<uint64_t>(roubles, std::numeric_limits<int32_t>::max()));
+    } else {
+        std::array<uint8_t, 4> b{};
+        if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
+            return FailConnect(ErrInterface);
+        MaxSum = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
+    }
+
+    RecomputeTotalOfLines(*Check);
+    SetWorkMode(0);
+    Connected = true;
+    LastError = ErrOk;
+    return true;
+}
+
+} // namespace driver
