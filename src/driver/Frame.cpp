@@ -1,6 +1,6 @@
 #include "driver/Frame.h"
 
-#include <stdexcept>
+#include "platform/Exceptions.h"
 
 namespace driver {
 
@@ -13,7 +13,7 @@ uint8_t FrameChecksum(std::span<const uint8_t> bytes) {
 
 std::vector<uint8_t> BuildRequestFrame(uint8_t command, std::span<const uint8_t> data) {
     if (data.size() > RequestFrame::MaxDataBytes)
-        throw std::length_error("request frame data too long");
+        throw platform::Exception("request frame data too long");
     std::vector<uint8_t> frame;
     frame.reserve(data.size() + RequestFrame::Overhead);
     frame.push_back(uint8_t(1 + data.size()));

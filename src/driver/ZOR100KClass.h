@@ -95,7 +95,7 @@ public:
     bool GetDrawerCash(double& Cash);
     bool GetTimeKKM(int32_t& Year, int32_t& Month, int32_t& Day, int32_t& Hour, int32_t& Minute,
                     int32_t& Second);
-    bool GetSlotEJ(uint16_t Slot, int32_t& Oper, int32_t& Section, int32_t& Cashier, int32_t& Disc,
+    bool GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, int32_t& Cashier, int32_t& Disc,
                    int32_t& Hour, int32_t& Minute, int32_t& Credit, double& Sum, bool& Flag);
 
 private:

@@ -1,6 +1,7 @@
 #include "DriverFixture.h"
 #include "TestRegister.h"
 #include "driver/Frame.h"
+#include "platform/Exceptions.h"
 #include "platform/Text.h"
 
 namespace drivertest {
@@ -38,7 +39,7 @@ TEST(RequestFrame, ChecksumsOfAnswers) {
     EXPECT_EQ(driver::AnswerChecksum(0x04, Hex("12 34 56 78")), 0xE7);
     EXPECT_EQ(driver::AnswerChecksum(0x07, Hex("30 15 09 03 24 12 23")), 0x4E);
     EXPECT_EQ(driver::AnswerChecksum(0, {}), 0xFF);
-    EXPECT_THROW(driver::BuildRequestFrame(0x18, Bytes(255, 0)), std::length_error);
+    EXPECT_THROW(driver::BuildRequestFrame(0x18, Bytes(255, 0)), platform::Exception);
     EXPECT_EQ(driver::BuildRequestFrame(0x18, Bytes(254, 0)).size(), 257u);
 }
 
@@ -260,6 +261,18 @@ TEST_F(Answers, VariableAnswerWaitsForTheLengthThenTheRest) {
         l.Answer({0x0A, 0x0B, 0xE8}, 320);
     });
     EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Variable), &data));
+}
+
+TEST_F(Answers, BytesCountedButNotThereReadAsZeros) {
+    // The queue claims a byte that never comes: the echo read gives nothing, which is not K.
+    line.SetRule([](testsupport::ScriptedLine& l, const Bytes&, uint8_t parity) {
+        if (parity == platform::MARKPARITY)
+            l.Answer({0x05});
+    });
+    auto p = Read(driver::AnswerKind::None);
+    line.ReportQueueCount(1);
+    EXPECT_FALSE(k.FramedExchange(p));
+    line.ReportQueueCount(-1);
 }
 
 TEST_F(Answers, NoPortMakesEveryAttemptFail) {

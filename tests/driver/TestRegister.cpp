@@ -16,9 +16,10 @@ std::vector<uint8_t> Read(const std::array<uint8_t, 0x10000>& memory, uint16_t a
 } // namespace
 
 std::vector<uint8_t> AnswerFrameOf(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out{uint8_t(data.size())};
-    out.insert(out.end(), data.begin(), data.end());
-    out.push_back(driver::AnswerChecksum(uint8_t(data.size()), data));
+    std::vector<uint8_t> out(data.size() + 2);
+    out.front() = uint8_t(data.size());
+    std::copy(data.begin(), data.end(), out.begin() + 1);
+    out.back() = driver::AnswerChecksum(uint8_t(data.size()), data);
     return out;
 }
 

@@ -42,6 +42,7 @@ struct ScriptedLine::State {
     uint32_t openError = 0;
     int closeFailures = 0;
     bool clearCommErrorFails = false;
+    int64_t reportedQueueCount = -1;
     bool open = false;
     uint64_t generation = 0; // tells the port of the current open from earlier ones
     platform::Dcb dcb;
@@ -158,7 +159,8 @@ public:
         bool ok = Live() && !state_->clearCommErrorFails;
         if (ok) {
             errors = 0;
-            inQueue = state_->Arrived();
+            inQueue =
+                state_->reportedQueueCount >= 0 ? uint32_t(state_->reportedQueueCount) : state_->Arrived();
         }
         return Result(ok);
     }
@@ -257,6 +259,9 @@ void ScriptedLine::FailOpen(uint32_t systemError) {
 }
 void ScriptedLine::FailClose(int times) {
     state_->closeFailures = times;
+}
+void ScriptedLine::ReportQueueCount(int64_t count) {
+    state_->reportedQueueCount = count;
 }
 void ScriptedLine::FailClearCommError(bool fail) {
     state_->clearCommErrorFails = fail;

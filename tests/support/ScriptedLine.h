@@ -61,6 +61,9 @@ public:
     void FailOpen(uint32_t systemError); // every open fails with this code; 0 opens again
     void FailClose(int times);           // the next closes fail
     void FailClearCommError(bool fail);
+    // Makes ClearCommError report this input-queue count whatever has arrived (reads still
+    // deliver only the bytes there); a negative value goes back to the bytes arrived.
+    void ReportQueueCount(int64_t count);
 
     // Answers. Bytes queued with Answer arrive `delay` ms from now; AnswerNextWrites queues one entry
     // per coming write (an empty entry is silence); when the script is used up the rule answers.
