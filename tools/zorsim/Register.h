@@ -1,7 +1,9 @@
 #pragma once
 // One simulated cash register: its network number and status byte, its memories (external RAM,
 // program ROM, EEPROM) laid out as its firmware keeps them, its clock and its work state, and a
-// table of command handlers keyed by command byte that later dialogues extend.
+// table of command handlers keyed by command byte. Dialogues beyond the base commands add their
+// handlers with SetHandler and wrap existing ones (Handler gives the one in force), keeping their
+// own state in the objects their handlers capture; the status answer is statusData.
 #include "platform/Clock.h"
 #include "zorsim/Faults.h"
 #include "zorsim/Frame.h"

@@ -1,0 +1,69 @@
+// zorsim's command line and config file.
+#include "Options.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+zorsim::Options Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "zorsim");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return zorsim::ParseOptions(int(argv.size()), argv.data());
+}
+
+TEST(ZorsimOptions, AConfigFileAndTheCommandLineAddUpInOrder) {
+    std::string path = ::testing::TempDir() + "zorsim_options.conf";
+    {
+        std::ofstream f(path);
+        f << "# a model 10 register\n model = 10\nnet=3\n\nfault = noecho:2:06:1  # two lost reads\n"
+             "slot = 3:022185000004D2143000\nclock = 2023-12-24 09:15:30\n";
+    }
+    zorsim::Options o = Parse({"--config", path, "--net", "4", "--fault", "refuse"});
+    std::remove(path.c_str());
+    EXPECT_EQ(o.model, 10);
+    EXPECT_EQ(o.net, 4) << "the later value wins";
+    ASSERT_EQ(o.faults.size(), 2u);
+    EXPECT_EQ(o.faults[0].kind, sim::FaultKind::NoEcho);
+    EXPECT_EQ(o.faults[0].count, 2);
+    EXPECT_EQ(o.faults[0].command, 0x06);
+    EXPECT_EQ(o.faults[0].skip, 1);
+    EXPECT_EQ(o.faults[1].kind, sim::FaultKind::Refuse);
+    EXPECT_EQ(o.faults[1].count, 1);
+
+    sim::Register reg = zorsim::MakeRegister(o);
+    EXPECT_EQ(reg.Row().type, 10);
+    EXPECT_EQ(reg.NetNumber(), 4);
+    EXPECT_EQ(reg.Peek(reg.Eeprom(), 0x2516, 11),
+              (sim::Bytes{0x02, 0x21, 0x85, 0x00, 0x00, 0x04, 0xD2, 0x14, 0x30, 0x00, 0x3D}));
+    auto clock = reg.ClockBytes();
+    EXPECT_EQ(sim::Bytes(clock.begin(), clock.end()), (sim::Bytes{0x30, 0x15, 0x09, 0, 0x24, 0x12, 0x23}));
+}
+
+TEST(ZorsimOptions, AParticularFirmwareRowIsChosenByLayoutVersionAndChecksum) {
+    sim::Register reg =
+        zorsim::MakeRegister(Parse({"--version", "1100", "--layout", "A", "--checksum", "419A"}));
+    EXPECT_EQ(reg.Row().type, 2);
+    EXPECT_EQ(reg.Row().map, 1);
+}
+
+TEST(ZorsimOptions, WhatItCannotTakeIsRefusedWithAMessage) {
+    for (std::vector<std::string> bad : {std::vector<std::string>{"--model"},
+                                         {"--net", "16"},
+                                         {"--net", "x"},
+                                         {"--fault", "bogus"},
+                                         {"--fault", "noecho:1:zz"},
+                                         {"--slot", "1:0221"},
+                                         {"--clock", "yesterday"},
+                                         {"--colour", "red"},
+                                         {"--config", "/nonexistent/zorsim.conf"},
+                                         {"--layout", "C"}}) {
+        EXPECT_THROW(Parse(bad), std::runtime_error) << bad[0];
+    }
+    EXPECT_THROW(zorsim::MakeRegister(Parse({"--model", "12"})), std::invalid_argument);
+}
+
+} // namespace
