@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The project's test command: installs what it needs, builds both targets and runs every test,
-# natively (ASan + UBSan) and under Wine. Exits non-zero on any failure.
+# natively (ASan + UBSan) and under Wine (the build's own prefix, build/wine). Exits non-zero on
+# any failure. ZOR_JOBS sets the build's parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/deps.sh
-jobs=$(nproc)
+jobs=${ZOR_JOBS:-$(nproc)}
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux -j "$jobs"
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 
+# wineboot once, before the tests share the prefix.
 scripts/wine-prefix.sh >/dev/null
 
 status=0

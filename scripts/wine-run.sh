@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a 32-bit Windows program under Wine in the build's private prefix (CMake's cross-compiling
-# emulator). The prefix is made once by scripts/wine-prefix.sh.
+# emulator). The prefix is made once by scripts/wine-prefix.sh. Every run has a time-out
+# (ZOR_WINE_TIMEOUT seconds), so a window that waits for a click cannot hang a test run.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${WINEPREFIX:=$here/../build/wine}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
-[ -f "$WINEPREFIX/system.reg" ] || "$here/wine-prefix.sh" >/dev/null
+[ -f "$WINEPREFIX/.zor-ready" ] || "$here/wine-prefix.sh" >/dev/null
 exec timeout --kill-after=10 "${ZOR_WINE_TIMEOUT:-600}" wine "$@"

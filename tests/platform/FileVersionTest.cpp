@@ -27,8 +27,11 @@ TEST(FileVersion, NothingToReadGivesNoInformation) {
 namespace {
 
 // Bytes of a fixed block as it stands in a file.
-std::string BlockBytes(uint32_t signature, uint32_t strucVersion, uint32_t ms, uint32_t ls) {
+std::string BlockBytes(uint32_t signature, uint32_t strucVersion, uint32_t ms, uint32_t ls,
+                       uint32_t flagsMask = 0x3F, uint32_t flags = 0) {
     FixedFileInfo info{};
+    info.FileFlagsMask = flagsMask;
+    info.FileFlags = flags;
     info.Signature = signature;
     info.StrucVersion = strucVersion;
     info.FileVersionMS = ms;
@@ -67,6 +70,21 @@ TEST(FileVersion, ABrokenOrCutBlockIsNoBlock) {
     FixedFileInfo info{};
     EXPECT_FALSE(ReadFixedFileInfo(wrongVersion, info));
     EXPECT_FALSE(ReadFixedFileInfo(cut, info));
+}
+
+TEST(FileVersion, TheTwoWordsInCodeAreNoBlock) {
+    TempFolder temp;
+    std::string path = temp / "code";
+    // Signature and structure version followed by instruction bytes, then the genuine block.
+    std::string code = BlockBytes(0xFEEF04BD, 0x00010000, 7, 7, 0x48C7C000, 0x0F05C3CC);
+    AppendToFile(path, code + BlockBytes(0xFEEF04BD, 0x00010000, 0x00010000, 0x00000001));
+    FixedFileInfo info{};
+    ASSERT_TRUE(ReadFixedFileInfo(path, info));
+    EXPECT_EQ(info.FileVersionMS, 0x00010000u);
+    std::string alone = temp / "alone";
+    AppendToFile(alone, code);
+    EXPECT_FALSE(ReadFixedFileInfo(alone, info));
+    EXPECT_EQ(info.FileVersionMS, 0u);
 }
 
 #endif
