@@ -362,11 +362,14 @@ TEST_F(ReceiptRun, LineNotTakenAfterTwentyPolls) {
     Start(7);
     FillSample();
     reg->receipt.faults.linesNotTaken = 1;
+    ASSERT_TRUE(check.SetCash(40));
     // Two status reads in between fail; they do not count.
     reg->AddFault({sim::FaultKind::NoEcho, 2, sim::Command::Status, 3});
     EXPECT_FALSE(check.Print(true));
     EXPECT_EQ(driver::LastError, 2);
     EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(check.Cash, 0);
+    EXPECT_EQ(check.Count, 3);
     auto frames = Frames();
     auto answer = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x10; });
     ASSERT_NE(answer, frames.end());
@@ -396,6 +399,97 @@ TEST_F(ReceiptRun, AcceptanceWaitEndsAfterTwentyFailedReadsInARow) {
     EXPECT_EQ(std::count_if(answer, frames.end(), [](const Bytes& f) { return f[1] == 0x0E; }), 20);
     Lines trace = RunTrace();
     EXPECT_EQ(trace[trace.size() - 2], "ERROR Покупка не добавлена в чековый буфер кассы"_cp);
+}
+
+TEST_F(ReceiptRun, ProgressStepsRoundToEven) {
+    Start(7);
+    check.ClearSales();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(check.AddSale(Sale("A", "1", "1", 1)));
+    ASSERT_TRUE(check.SetCash(20));
+    ASSERT_TRUE(check.Print(true));
+    // 100 / 8 = 12.5 gives 12.
+    EXPECT_EQ(progress, (std::vector<int32_t>{0, 12, 24, 36, 48, 60, 72, 84, 100}));
+    EXPECT_EQ(check.Cash, 0);
+}
+
+TEST_F(ReceiptRun, PurchasesBeyondTheFortiethAreNotVerified) {
+    Start(2);
+    check.ClearSales();
+    for (int i = 0; i < 42; ++i)
+        ASSERT_TRUE(check.AddSale(Sale("A", "1", "1", 1)));
+    ASSERT_TRUE(check.Print(true));
+    Lines trace = RunTrace();
+    auto dump = std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp);
+    ASSERT_GE(trace.end() - dump, 42);
+    EXPECT_EQ(dump[40].substr(0, 12), "00 00 00 64 ");
+    EXPECT_EQ(dump[41], ""); // 40 records, then the line that ends the dump
+    // Ten reads of 120 bytes cover the 40 records of the copy.
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(), [](const Bytes& f) { return f[4] == 120; }), 10);
+}
+
+TEST_F(ReceiptRun, OtherFirmwareOfModel2IsNotVerified) {
+    Start(sim::Register(sim::FindRow(sim::Layout::A, 0x1002, {0x54, 0x69})));
+    ASSERT_EQ(k.ModelType, 2);
+    FillSample();
+    ASSERT_TRUE(check.Print(true));
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), Hex("04 06 9F 4A 01 0B")), 0);
+    Lines trace = RunTrace();
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp),
+              trace.end());
+}
+
+TEST_F(ReceiptRun, SanctionAfterTheCloseThatFailsThreeTimes) {
+    Start(7);
+    FillSample();
+    // The four sanctions of the entry go through; none after the close.
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::Sanction, 4});
+    driver::LastError = 9;
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(check.Count, 3); // no clearing
+    EXPECT_EQ(FramesOf(sim::Command::Sanction).size(), 4u + 3 * 10);
+    Lines trace = RunTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR SanctionOfWork ошибка вызова ф-ции"_cp), 3);
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "Вывод чека завершен"_cp), trace.end());
+    EXPECT_TRUE(FramesOf(sim::Command::ReadRam).size() < 10); // no print wait
+    auto frames = Frames();
+    EXPECT_EQ(HexText(frames[frames.size() - 2]), "02 12 00 EB");
+    EXPECT_EQ(HexText(frames.back()), "02 0A 00 F3");
+}
+
+TEST_F(ReceiptRun, JournalScan) {
+    struct Case {
+        int used;
+        int32_t n;
+    };
+    // Empty; blocks 0 to 4 full; block 4 with 7 slots used; the last block full.
+    const Case cases[] = {{0, 1}, {200, 201}, {167, 168}, {2000, 2001}, {1999, 2000}};
+    for (const Case& c : cases) {
+        sim::Register r = sim::Register::OfModel(1);
+        sim::FillJournal(r, c.used);
+        Start(std::move(r));
+        int32_t n = 0;
+        ASSERT_TRUE(driver::CountControlTapeRecords(k, n));
+        EXPECT_EQ(n, c.n) << c.used;
+    }
+    // A failed read is reported and ends the scan; the readiness check goes on without it.
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadEeprom});
+    int32_t n = -1;
+    EXPECT_FALSE(driver::CountControlTapeRecords(k, n));
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(NewTraceLines().back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+    ForgetWhatHappened();
+    FillSample();
+    EXPECT_TRUE(check.Print(true));
+    Lines trace = RunTrace();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[0], "ERROR Ошибка чтения РПЗУ $26B8"_cp); // block 1
+    EXPECT_EQ(trace[1], "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+    EXPECT_EQ(trace[2], "Добавлена покупка 1"_cp);
 }
 
 TEST_F(ReceiptRun, ReadinessChecks) {
