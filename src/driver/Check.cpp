@@ -137,13 +137,12 @@ void TCheck::RecomputeTotal() {
     // Line amounts and discount amounts are summed apart; each discount amount comes from its
     // rounded line amount.
     bool discounted = driver_->DiscountsAllowed && !IsReturn;
-    Money lines, discounts;
+    Decimal lines, discounts;
     for (int32_t i = 0; i < Count; ++i) {
         Decimal line = LineAmount(Sales[std::size_t(i)]);
-        lines += Money::FromDecimal(line);
+        lines = lines + line;
         if (discounted)
-            discounts +=
-                Money::FromDecimal(RoundThroughText(2, (line * Decimal::FromInteger(Discount)).Shifted(2)));
+            discounts = discounts + RoundThroughText(2, (line * Decimal::FromInteger(Discount)).Shifted(2));
     }
     Total = (lines + discounts).ToDouble();
 }

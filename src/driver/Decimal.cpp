@@ -139,6 +139,29 @@ Decimal Decimal::operator*(const Decimal& other) const {
     return Decimal(negative_ != other.negative_, product, scale_ + other.scale_);
 }
 
+Decimal Decimal::operator+(const Decimal& other) const {
+    int scale = std::max(scale_, other.scale_);
+    std::string a = digits_ + std::string(std::size_t(scale - scale_), '0');
+    std::string b = other.digits_ + std::string(std::size_t(scale - other.scale_), '0');
+    std::size_t width = std::max(a.size(), b.size()) + 1;
+    a.insert(0, width - a.size(), '0');
+    b.insert(0, width - b.size(), '0');
+    bool negative = negative_;
+    if (negative_ != other.negative_ && a < b) { // equal widths: the text order is the numeric one
+        std::swap(a, b);
+        negative = other.negative_;
+    }
+    std::string sum(width, '0');
+    int carry = 0;
+    for (std::size_t i = width; i-- > 0;) {
+        int d = negative_ == other.negative_ ? (a[i] - '0') + (b[i] - '0') + carry
+                                             : (a[i] - '0') - (b[i] - '0') + carry;
+        carry = d < 0 ? -1 : d / 10;
+        sum[i] = char('0' + (d + 10) % 10);
+    }
+    return Decimal(negative, sum, scale);
+}
+
 Decimal Decimal::AwayFromZeroByUnit() const {
     std::string digits = digits_;
     IncrementDigits(digits);

@@ -32,6 +32,7 @@ public:
     Decimal Abs() const;
     Decimal Negated() const;
     Decimal operator*(const Decimal& other) const;
+    Decimal operator+(const Decimal& other) const;
     // The magnitude grown by one unit of the last stored place (1.23 gives 1.24, -1.23 gives -1.24).
     Decimal AwayFromZeroByUnit() const;
     // value x 10^-places, exactly

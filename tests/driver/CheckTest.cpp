@@ -247,6 +247,13 @@ TEST_F(CheckTest, NegativePricesAndQuantitiesAreTaken) {
     EXPECT_DOUBLE_EQ(check.Total, -3.00 - 3.38); // -3.375 rounds away from zero
 }
 
+TEST_F(CheckTest, TotalOfHugeNegativeLinesStaysExact) {
+    // Negative prices are not refused, and three hundred of the largest overflow 64 bits.
+    for (int i = 0; i < TCheck::MaxSales; ++i)
+        ASSERT_TRUE(check.AddSale(Sale("-900000000000000", "1")));
+    EXPECT_DOUBLE_EQ(check.Total, -2.7e17);
+}
+
 TEST(DriverRoundTo, ThroughTheDecimalText) {
     EXPECT_EQ(TZOR100K::RoundTo(2, 1.235), 1.24);
     EXPECT_EQ(TZOR100K::RoundTo(2, -1.236), -1.24);

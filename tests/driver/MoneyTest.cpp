@@ -98,6 +98,24 @@ TEST(Decimal, ExactProducts) {
     EXPECT_EQ(Decimal::Parse("-9223372036854775808").ToInteger(), INT64_MIN);
 }
 
+TEST(Decimal, ExactSums) {
+    struct Row {
+        const char *a, *b, *sum;
+    };
+    const Row rows[] = {
+        {"12.34", "0.62", "12.96"},   {"12.34", "-0.62", "11.72"},
+        {"-12.34", "0.62", "-11.72"}, {"0.62", "-12.34", "-11.72"},
+        {"-1.5", "-2.25", "-3.75"},   {"1.5", "-1.5", "0"},
+        {"99.99", "0.01", "100"},     {"100", "-0.01", "99.99"},
+        {"0.001", "1e3", "1000.001"}, {"9223372036854775807", "9223372036854775807", "18446744073709551614"},
+    };
+    for (const Row& row : rows) {
+        Decimal sum = Decimal::Parse(row.a) + Decimal::Parse(row.b);
+        EXPECT_EQ(sum, Decimal::Parse(row.sum)) << row.a << " + " << row.b << " = " << sum.Format(1, 4, '.');
+    }
+    EXPECT_FALSE((Decimal::Parse("1.5") + Decimal::Parse("-1.5")).IsNegative());
+}
+
 TEST(NumberFormat, PatternsOfTheFramesAndTraceLines) {
     struct Row {
         const char* pattern;

@@ -3,6 +3,7 @@
 #include "SimFixture.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
+#include "platform/FormatSettings.h"
 #include "tracelog/TraceLog.h"
 #include "zorsim/Register.h"
 
@@ -297,6 +298,20 @@ TEST_F(ReceiptRun, PurchaseRecordThatDiffersOnce) {
     EXPECT_EQ(differ[-1].substr(0, 27), "00 00 04 D3 02 00 00 00 00 ");
     EXPECT_EQ(differ[1], "Кол-во ориг=1.000   Кол-во в ККМ=1.000"_cp);
     EXPECT_EQ(differ[2], "Цена ориг=12.34   Цена в ККМ=12.35"_cp);
+
+    // The figures take the system's decimal separator.
+    ForgetWhatHappened();
+    platform::Formats().DecimalSeparator = ',';
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1.5", 1)));
+    reg->receipt.faults.purchaseRecordDiffers = 1;
+    bool printed = check.Print(true);
+    platform::LoadSystemFormats();
+    ASSERT_TRUE(printed);
+    trace = RunTrace();
+    differ = std::find(trace.begin(), trace.end(), "Данные компоненты и кассы разные!"_cp);
+    ASSERT_GE(trace.end() - differ, 3);
+    EXPECT_EQ(differ[1], "Кол-во ориг=1,500   Кол-во в ККМ=1,500"_cp);
+    EXPECT_EQ(differ[2], "Цена ориг=12,34   Цена в ККМ=12,35"_cp);
 }
 
 TEST_F(ReceiptRun, RegisterThatNeverCloses) {
