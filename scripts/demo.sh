@@ -10,7 +10,7 @@ root=$PWD
 scripts/deps.sh
 build=$root/build/demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zorsim zorprint
+cmake --build "$build" -j "${ZOR_JOBS:-$(nproc)}" --target zorsim zorprint
 
 work=$(mktemp -d /tmp/zor-demo.XXXXXX)
 sim_pid=
