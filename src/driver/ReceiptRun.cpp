@@ -315,8 +315,10 @@ bool TCheck::FinishOnKkm() {
 
     // 1. The register's purchase memory against the buffer (one model and firmware only).
     if (k.ModelType == PurchaseModel && k.FirmwareVersion == PurchaseFirmware) {
-        uint8_t number = 0;
-        k.ReadExtRAM(AddrPurchaseCount, 1, std::span<uint8_t>(&number, 1));
+        // Like the copy below, the count reads as zero when its read fails.
+        uint8_t read = 0, number = 0;
+        if (k.ReadExtRAM(AddrPurchaseCount, 1, std::span<uint8_t>(&read, 1)))
+            number = read;
         if (number != Count) {
             WriteTrace("Число покупок не совпадает. В кассе "_cp + std::to_string(number) +
                        ", а должно быть "_cp + std::to_string(Count));
