@@ -261,6 +261,24 @@ TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
     EXPECT_EQ(Keys(), (Bytes{23, 23, 22, 23, 23, 23, 23, 22, 23, 23, 23, 23, 22, 23, 23}));
 }
 
+TEST_F(ReceiptRun, PurchaseCountThatCannotBeReadIsZero) {
+    Start(2);
+    check.ClearSales();
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    // The count's cell is never answered; every other read goes through.
+    sim::CommandHandler read = *reg->Handler(sim::Command::ReadRam);
+    reg->SetHandler(sim::Command::ReadRam, [read](sim::Register& r, const sim::Request& q) {
+        return q.data == Bytes{0x9F, 0x4A, 0x01} ? sim::Reply::Ignore() : read(r, q);
+    });
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 10);
+    Lines trace = RunTrace();
+    EXPECT_EQ(
+        std::count(trace.begin(), trace.end(), "Число покупок не совпадает. В кассе 0, а должно быть 1"_cp),
+        3);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR Ошибка чтения внешнего ОЗУ $4A9F"_cp), 3);
+}
+
 TEST_F(ReceiptRun, PurchaseMemoryThatMatches) {
     Start(2);
     check.ClearSales();
