@@ -22,7 +22,7 @@ ctest --preset linux || status=1
 echo "== Windows tests under Wine"
 ctest --preset win32 || status=1
 
-for extra in scripts/fuzz.sh scripts/e2e.sh; do
+for extra in scripts/fuzz.sh scripts/e2e.sh scripts/demo.sh; do
   if [ -x "$extra" ]; then
     echo "== $extra"
     "$extra" || status=1

@@ -16,6 +16,7 @@
 namespace driver {
 
 class TCheck;
+struct TSaleSlot;
 
 class TZOR100K {
 public:
@@ -113,6 +114,46 @@ private:
     void Purge(PurgeKind kind);
     void WriteBytes(const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> ReadBytes(uint32_t count);
+
+    // ---- Receipts: rounding, the article dialogue, keys and the receipt commands ----
+    // (DriverRounding.cpp, ArticleCommands.cpp, Keys.cpp, ReceiptCommands.cpp)
+public:
+    // Value rounded to Digits decimals through its decimal text (Digits >= 1).
+    static double RoundTo(int32_t Digits, double Value);
+
+    // Article dialogue: the article code, then the sale line the register asks for.
+    bool ReturnPLU(const std::string& Code);
+    bool AnswerOnPLU(const TSaleSlot& Sale);
+    bool AnswerOnPLUMK(const TSaleSlot& Sale);
+    bool AnswerOnPLUQTY(const TSaleSlot& Sale);
+    bool AnswerOnPLUQTYMK(const TSaleSlot& Sale);
+
+    // Presses the comma-separated key labels in order, one article dialogue per key.
+    bool SendKeys(const std::string& Keys);
+
+    // Receipt commands.
+    bool SendTitleBottom(int32_t TitleCount, int32_t BottomCount, const std::string& Title1,
+                         const std::string& Title2, const std::string& Title3, const std::string& Bottom1,
+                         const std::string& Bottom2, const std::string& Bottom3);
+    bool SendTitleBottomMK(int32_t TitleCount, int32_t BottomCount, const std::string& Title1,
+                           const std::string& Title2, const std::string& Title3, const std::string& Bottom1,
+                           const std::string& Bottom2, const std::string& Bottom3);
+    bool SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer);
+    bool CloseCreditCheck();
+    bool CloseCreditCheckMK();
+
+    // The models 5, 6, 10 and 11, whose article and receipt commands take the wide layouts.
+    bool IsWideModel() const;
+    // Status read back to back until the register requests an article (state 2); false after
+    // 5000 ms without.
+    bool WaitArticleRequest();
+
+private:
+    bool SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide, bool withQuantity);
+    bool SendTitleBottomFrame(const char* name, std::size_t width, int32_t TitleCount, int32_t BottomCount,
+                              const std::string* const (&lines)[6]);
+    bool CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait);
+    // ---- end of the receipt block ----
 };
 
 // The system's message text for the calling thread's last system error, with its line break.

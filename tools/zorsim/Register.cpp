@@ -31,6 +31,7 @@ Register::Register(const ModelRow& row, uint8_t netNumber)
     WriteIdBlock();
     WriteDefaultCells();
     InstallBaseCommands(*this);
+    InstallReceiptCommands(*this);
 }
 
 void Register::WriteIdBlock() {

@@ -8,6 +8,7 @@
 #include "zorsim/Faults.h"
 #include "zorsim/Frame.h"
 #include "zorsim/Models.h"
+#include "zorsim/Receipt.h"
 
 #include <array>
 #include <cstdint>
@@ -131,6 +132,8 @@ public:
     Bytes statusData{0};
     // Status answers used once each before statusData.
     std::vector<Bytes> scriptedStatusAnswers;
+    // The receipt dialogue (Receipt.h).
+    ReceiptState receipt;
 
 private:
     bool Strike(FaultKind kind, int command);

@@ -64,7 +64,7 @@ int Run(const zorsim::Options& options) {
     std::ofstream printed;
     if (!options.printed.empty())
         printed.open(options.printed, std::ios::app);
-    std::size_t printedLines = 0;
+    std::size_t printedLines = 0, printedReceipts = 0;
 
     struct sigaction sa {};
     sa.sa_handler = Stop;
@@ -100,6 +100,17 @@ int Run(const zorsim::Options& options) {
             log << Stamp() << " printed: " << text << std::endl;
             if (printed)
                 printed << text << std::endl;
+        }
+        for (; printedReceipts < reg.receipt.receipts.size(); ++printedReceipts) {
+            log << Stamp() << " printed receipt " << reg.receipt.receipts[printedReceipts].number << std::endl;
+            for (const std::string& line : reg.receipt.receipts[printedReceipts].Text()) {
+                std::string text = platform::Cp1251ToUtf8(line);
+                log << Stamp() << " printed: " << text << std::endl;
+                if (printed)
+                    printed << text << std::endl;
+            }
+            if (printed)
+                printed << std::endl;
         }
     }
 

@@ -24,6 +24,11 @@ SIGTERM or SIGINT.
   --kkm-number N       the register number
   --slot S:HEX20       journal slot S from its first 10 bytes in hex (checksum added)
   --status-delay MS, --echo-delay MS, --answer-delay MS
+  --closed-state 1|9   the state a closed receipt reports (default 1)
+  --sanction-state 14|15  a closed receipt first awaits a sanction in this state
+  --print-time MS[:MS_PER_LINE]   how long memory reads go unanswered after a close (2000:500)
+  --receipt-fault KIND[:COUNT]
+                       KIND: linenottaken closerefused noclose purchasecount purchaserecord
   --config FILE        read "key = value" lines with the same keys
 )";
 
@@ -99,6 +104,25 @@ std::pair<int, std::array<uint8_t, sim::JournalSlotSize>> ParseSlot(const std::s
 
 void ReadConfig(const std::string& path, Options& o);
 
+void ApplyReceiptFault(const std::string& v, sim::ReceiptFaults& f) {
+    auto parts = Split(v, ':');
+    if (parts.size() > 2)
+        throw std::runtime_error("bad receipt fault: " + v);
+    int count = parts.size() > 1 ? Int("receipt fault count", parts[1]) : 1;
+    if (parts[0] == "linenottaken")
+        f.linesNotTaken = count;
+    else if (parts[0] == "closerefused")
+        f.closesRefused = count;
+    else if (parts[0] == "noclose")
+        f.neverCloses = count != 0;
+    else if (parts[0] == "purchasecount")
+        f.purchaseCountDiffers = count;
+    else if (parts[0] == "purchaserecord")
+        f.purchaseRecordDiffers = count;
+    else
+        throw std::runtime_error("bad receipt fault: " + v);
+}
+
 void Apply(const std::string& key, const std::string& v, Options& o) {
     if (key == "model")
         o.model = Int(key, v);
@@ -130,6 +154,19 @@ void Apply(const std::string& key, const std::string& v, Options& o) {
         o.echoDelay = uint32_t(Int(key, v));
     else if (key == "answer-delay")
         o.answerDelay = uint32_t(Int(key, v));
+    else if (key == "closed-state" && (v == "1" || v == "9"))
+        o.closedState = uint8_t(Int(key, v));
+    else if (key == "sanction-state" && (v == "14" || v == "15"))
+        o.sanctionState = uint8_t(Int(key, v));
+    else if (key == "print-time") {
+        auto parts = Split(v, ':');
+        if (parts.size() > 2)
+            throw std::runtime_error("bad print time: " + v);
+        o.printTimeBase = uint32_t(Int(key, parts[0]));
+        if (parts.size() > 1)
+            o.printTimePerLine = uint32_t(Int(key, parts[1]));
+    } else if (key == "receipt-fault")
+        ApplyReceiptFault(v, o.receiptFaults);
     else if (key == "config")
         ReadConfig(v, o);
     else
@@ -190,6 +227,15 @@ sim::Register MakeRegister(const Options& o) {
     reg.statusDelay = o.statusDelay;
     reg.echoDelay = o.echoDelay;
     reg.answerDelay = o.answerDelay;
+    if (o.closedState)
+        reg.receipt.closedState = *o.closedState;
+    if (o.sanctionState)
+        reg.receipt.sanctionState = *o.sanctionState;
+    if (o.printTimeBase)
+        reg.receipt.printTimeBase = *o.printTimeBase;
+    if (o.printTimePerLine)
+        reg.receipt.printTimePerLine = *o.printTimePerLine;
+    reg.receipt.faults = o.receiptFaults;
     return reg;
 }
 

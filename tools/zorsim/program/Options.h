@@ -25,6 +25,10 @@ struct Options {
     std::optional<uint32_t> kkmNumber;
     std::vector<std::pair<int, std::array<uint8_t, sim::JournalSlotSize>>> slots;
     uint32_t statusDelay = 0, echoDelay = 0, answerDelay = 0;
+    // The receipt dialogue.
+    std::optional<uint8_t> closedState, sanctionState;
+    std::optional<uint32_t> printTimeBase, printTimePerLine;
+    sim::ReceiptFaults receiptFaults;
 };
 
 // Reads argv; a "--config FILE" is read where it stands. Throws std::runtime_error with a

@@ -1,0 +1,163 @@
+// The article dialogue: ReturnPLU announces an article, the AnswerOnPLU commands answer the
+// register's request for its data with a sale line.
+#include "driver/Check.h"
+#include "driver/Frame.h"
+#include "driver/FrameTrace.h"
+#include "driver/NumberFormat.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+#include <limits>
+
+namespace driver {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr uint8_t CmdReturnPLU = 0x0B;
+constexpr uint8_t CmdAnswerOnPLU = 0x10;
+constexpr uint8_t CmdAnswerOnPLUQTY = 0x13;
+constexpr std::size_t ArticleCodeLength = 12;
+constexpr std::size_t NameLength = 18;
+constexpr uint32_t NarrowAckWait = 200;
+constexpr uint32_t WideAckWait = 500;
+constexpr int NarrowFieldBytes = 4;
+constexpr int WideFieldBytes = 5;
+
+ExchangeParams DialogueExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    ExchangeParams params;
+    params.Command = command;
+    params.Data = std::move(data);
+    params.Purge = PurgeKind::Clear;
+    params.Placement = PurgePlacement::PerAttempt;
+    params.AckWait = ackWait;
+    params.Answer = AnswerKind::None;
+    params.Pause = false;
+    return params;
+}
+
+void AppendName(std::vector<uint8_t>& data, const std::string& name) {
+    std::string field = name.substr(0, NameLength);
+    field.resize(NameLength, ' ');
+    data.insert(data.end(), field.begin(), field.end());
+}
+
+// A decimal text read as an integer of the field's width (32 or 64 bits); the platform's
+// conversion error when it is none.
+int64_t ReadInteger(const std::string& text, int fieldBytes) {
+    std::size_t first = !text.empty() && text[0] == '-' ? 1 : 0;
+    bool ok = text.size() > first && text.find_first_not_of("0123456789", first) == std::string::npos;
+    int64_t value = 0;
+    if (ok) {
+        try {
+            value = Decimal::Parse(text).ToInteger();
+        } catch (const platform::EConvertError&) {
+            ok = false;
+        }
+    }
+    if (ok && fieldBytes == NarrowFieldBytes)
+        ok = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+    if (!ok)
+        throw platform::EConvertError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+void AppendBigEndian(std::vector<uint8_t>& data, int64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        data.push_back(uint8_t(uint64_t(value) >> (8 * i)));
+}
+
+std::string WithoutFirst(std::string text, char c) {
+    std::size_t at = text.find(c);
+    if (at != std::string::npos)
+        text.erase(at, 1);
+    return text;
+}
+
+// The price in kopecks, made from its "000000.00" text.
+void AppendPrice(std::vector<uint8_t>& data, Money price, int fieldBytes) {
+    char separator = SystemDecimalSeparator();
+    std::string text = FormatFloat("000000.00", price.ToDecimal(), separator);
+    AppendBigEndian(data, ReadInteger(WithoutFirst(text, separator), fieldBytes), fieldBytes);
+}
+
+// The quantity made from its "0.000" text, a final "0" dropped; then its decimals (2 or 3).
+void AppendQuantity(std::vector<uint8_t>& data, Money quantity, int fieldBytes) {
+    char separator = SystemDecimalSeparator();
+    std::string text = FormatFloat("0.000", quantity.ToDecimal(), separator);
+    if (text.back() == '0')
+        text.pop_back();
+    std::size_t at = text.find(separator);
+    uint8_t decimals = at != std::string::npos && text.size() - at - 1 == 3 ? 3 : 2;
+    AppendBigEndian(data, ReadInteger(WithoutFirst(text, separator), fieldBytes), fieldBytes);
+    data.push_back(decimals);
+}
+
+} // namespace
+
+bool TZOR100K::IsWideModel() const {
+    return ModelType == 5 || ModelType == 6 || ModelType == 10 || ModelType == 11;
+}
+
+bool TZOR100K::ReturnPLU(const std::string& Code) {
+    std::string code = Code;
+    if (code.size() < ArticleCodeLength)
+        code.insert(0, ArticleCodeLength - code.size(), '0');
+    code.resize(ArticleCodeLength);
+    bool result = FramedExchange(DialogueExchange(CmdReturnPLU, {code.begin(), code.end()}, NarrowAckWait));
+    if (!result)
+        tracelog::WriteTrace("ERROR ReturnPLU ошибка вызова ф-ции"_cp);
+    return result;
+}
+
+bool TZOR100K::SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide,
+                               bool withQuantity) {
+    bool result = false;
+    try {
+        int fieldBytes = wide ? WideFieldBytes : NarrowFieldBytes;
+        std::vector<uint8_t> data;
+        AppendName(data, Sale.Name);
+        AppendPrice(data, Sale.Price, fieldBytes);
+        if (wide)
+            data.push_back(uint8_t(Sale.Department - 1));
+        else
+            data.push_back(uint8_t(std::to_string(Sale.Department)[0]));
+        if (withQuantity)
+            AppendQuantity(data, Sale.Quantity, fieldBytes);
+
+        tracelog::WriteTrace(std::string(name) + ":" + FrameBytesText(BuildRequestFrame(command, data)));
+        result =
+            FramedExchange(DialogueExchange(command, std::move(data), wide ? WideAckWait : NarrowAckWait));
+    } catch (const platform::EConvertError&) {
+        tracelog::WriteTrace("ERROR "_cp + name + " ошибка вызова ф-ции"_cp);
+        throw;
+    }
+    if (!result)
+        tracelog::WriteTrace("ERROR "_cp + name + " ошибка вызова ф-ции"_cp);
+    return result;
+}
+
+bool TZOR100K::AnswerOnPLU(const TSaleSlot& Sale) {
+    if (IsWideModel())
+        return AnswerOnPLUMK(Sale);
+    return SendAnswerOnPLU("AnswerOnPLU", CmdAnswerOnPLU, Sale, false, false);
+}
+
+bool TZOR100K::AnswerOnPLUMK(const TSaleSlot& Sale) {
+    return SendAnswerOnPLU("AnswerOnPLUMK", CmdAnswerOnPLU, Sale, true, false);
+}
+
+bool TZOR100K::AnswerOnPLUQTY(const TSaleSlot& Sale) {
+    if (IsWideModel())
+        return AnswerOnPLUQTYMK(Sale);
+    return SendAnswerOnPLU("AnswerOnPLUQTY", CmdAnswerOnPLUQTY, Sale, false, true);
+}
+
+bool TZOR100K::AnswerOnPLUQTYMK(const TSaleSlot& Sale) {
+    return SendAnswerOnPLU("AnswerOnPLUQTYMK", CmdAnswerOnPLUQTY, Sale, true, true);
+}
+
+} // namespace driver

@@ -1,0 +1,455 @@
+// The receipt run: readiness checks, entering the receipt up to its total, closing, waiting for
+// the print, and the whole run again while the register refuses with device error 10.
+#include "driver/Check.h"
+#include "driver/DriverState.h"
+#include "driver/FrameTrace.h"
+#include "driver/NumberFormat.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace driver {
+
+using namespace platform::literals;
+using tracelog::WriteTrace;
+
+namespace {
+
+constexpr int32_t ErrTapeDue = 8;
+constexpr int32_t ErrNotReady = 10;
+constexpr int32_t ErrDrawerShort = 19;
+constexpr int32_t ErrNoClose = 37;
+
+constexpr int32_t StateArticleTaken = 7;
+constexpr int32_t StateClosed = 1;
+constexpr int32_t StateClosedToo = 9;
+constexpr int32_t StateSanction = 14;
+constexpr int32_t StateSanctionToo = 15;
+
+constexpr int PrintAttempts = 3;
+constexpr uint32_t ResetPause = 100;
+constexpr int AcceptancePolls = 20;
+constexpr int AcceptanceFailedReads = 20; // failed status reads in a row that end the wait too
+constexpr uint32_t AcceptancePause = 25;
+constexpr int CloseRounds = 10;
+constexpr uint32_t ClosePause = 200;
+constexpr uint32_t SanctionPause = 300;
+constexpr int SanctionAttempts = 3;
+constexpr uint32_t PrintPollPause = 1000;
+constexpr uint32_t PrintTimePerLine = 1300;
+constexpr uint32_t PrintTimeBase = 10700;
+constexpr int LeaveAttempts = 3;
+constexpr uint32_t LeavePause = 200;
+
+// Electronic journal: slots of 11 bytes in blocks of 40 from EJBase on.
+constexpr uint16_t EJBase = 0x2500;
+constexpr int SlotBytes = 11;
+constexpr int SlotsPerBlock = 40;
+constexpr int JournalBlocks = 50;
+constexpr int32_t JournalSlots = SlotsPerBlock * JournalBlocks;
+constexpr uint8_t FreeSlot = 0xFF;
+
+// Purchase memory of model 2 with firmware 0x1001.
+constexpr uint8_t PurchaseModel = 2;
+constexpr int32_t PurchaseFirmware = 0x1001;
+constexpr uint16_t AddrPurchaseCount = 0x4A9F;
+constexpr uint16_t AddrPurchases = 0x4282;
+constexpr std::size_t PurchaseBytes = 30;
+constexpr std::size_t PurchaseCopyRecords = 40;
+constexpr std::size_t PurchaseReadBytes = 120;
+
+bool HasCashModeTest(uint8_t model) {
+    return model == 1 || model == 2 || model == 5 || model == 6 || model == 7 || model == 10 || model == 11;
+}
+
+// The keys that clear the register's keyboard input before a receipt; empty: none.
+std::string ResetKeys(uint8_t model) {
+    switch (model) {
+    case 2:
+    case 3:
+    case 4:
+    case 8:
+    case 9:
+        return "СБ,СБ"_cp;
+    case 5:
+    case 6:
+    case 10:
+    case 11:
+        return "0,0";
+    default:
+        return "";
+    }
+}
+
+// 100 / count to the nearest integer, ties to even.
+int32_t ProgressStep(int32_t count) {
+    if (count == 0)
+        return 100;
+    int32_t quotient = 100 / count, twiceRest = 2 * (100 % count);
+    if (twiceRest > count || (twiceRest == count && quotient % 2 == 1))
+        ++quotient;
+    return quotient;
+}
+
+uint32_t BigEndian32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// One purchase record of the register: A with its decimals D, and B, the unit price in kopecks
+// (0 for a purchase without a quantity).
+struct Purchase {
+    Money Price;
+    Money Quantity;
+};
+
+Purchase DecodePurchase(const uint8_t* record) {
+    uint32_t a = BigEndian32(record);
+    uint8_t d = record[4];
+    uint32_t b = BigEndian32(record + 5);
+    int64_t divisor = d == 2 ? 100 : d == 3 ? 1000 : 1;
+    Money value = Money::FromUnits(int64_t(a) * Money::Scale / divisor);
+    if (b != 0)
+        return {Money::FromUnits(int64_t(b) * (Money::Scale / 100)), value};
+    return {value, Money::FromUnits(Money::Scale)};
+}
+
+std::string Fixed(Money value, int decimals) {
+    return FormatFixed(value.ToDecimal(), decimals, SystemDecimalSeparator());
+}
+
+// Keeps the trace switch off for the print wait and puts it back however the wait ends.
+class TraceSwitchOff {
+public:
+    TraceSwitchOff() : saved_(tracelog::TraceEnabled) { tracelog::TraceEnabled = false; }
+    ~TraceSwitchOff() { Restore(); }
+    void Restore() { tracelog::TraceEnabled = saved_; }
+    TraceSwitchOff(const TraceSwitchOff&) = delete;
+    TraceSwitchOff& operator=(const TraceSwitchOff&) = delete;
+
+private:
+    bool saved_;
+};
+
+} // namespace
+
+bool CountControlTapeRecords(TZOR100K& Driver, int32_t& N) {
+    auto readByte = [&Driver](int address, uint8_t& byte) {
+        if (Driver.ReadEEPROM(uint16_t(address), 1, std::span<uint8_t>(&byte, 1)))
+            return true;
+        Driver.ReportError();
+        return false;
+    };
+    int block = 0;
+    for (int b = 1; b <= JournalBlocks && block == 0; ++b) {
+        uint8_t byte = 0;
+        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * b, byte))
+            return false;
+        if (byte == FreeSlot)
+            block = b;
+    }
+    if (block == 0) {
+        N = JournalSlots + 1;
+        return true;
+    }
+    int used = 0;
+    for (; used < SlotsPerBlock; ++used) {
+        uint8_t byte = 0;
+        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * (block - 1) + SlotBytes * used, byte))
+            return false;
+        if (byte == FreeSlot)
+            break;
+    }
+    N = SlotsPerBlock * (block - 1) + used + 1;
+    return true;
+}
+
+bool TCheck::CheckKkmReady() {
+    TZOR100K& k = *driver_;
+    if (HasCashModeTest(k.ModelType) && !k.CheckCashMode())
+        return false;
+    // Control-tape state bytes: the first says 3, or the others anything but 0, when the tape
+    // is due for printing out.
+    const std::array<std::pair<uint16_t, bool>, 3> tapeStates = {{
+        {MemoryMap.AddrTapeState1, true},
+        {MemoryMap.AddrTapeState2, false},
+        {MemoryMap.AddrTapeState3, false},
+    }};
+    for (auto [address, first] : tapeStates) {
+        uint8_t state = 0;
+        if (!k.ReadExtRAM(address, 1, std::span<uint8_t>(&state, 1)))
+            return false;
+        if (first ? state == 3 : state != 0) {
+            LastError = ErrTapeDue;
+            return false;
+        }
+    }
+    int32_t slots = 0;
+    if (CountControlTapeRecords(k, slots) && slots > JournalSlots) {
+        LastError = ErrTapeDue;
+        return false;
+    }
+    if (IsReturn) {
+        double cash = 0;
+        if (!k.GetDrawerCash(cash))
+            return false;
+        if (std::abs(Total) > cash) {
+            LastError = ErrDrawerShort;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TCheck::SendToKkm(bool CheckFirst) {
+    TZOR100K& k = *driver_;
+    auto fail = [&k] {
+        k.SetWorkMode(0);
+        LastError = ErrInterface;
+        k.ReportError();
+        return false;
+    };
+
+    Cash = 0; // never entered into the register
+    int32_t step = ProgressStep(Count);
+    int32_t progress = 0;
+
+    std::string reset = ResetKeys(k.ModelType);
+    if (!reset.empty()) {
+        if (!k.SendKeys(reset))
+            return fail();
+        platform::Sleep(ResetPause);
+    }
+    if (CheckFirst && !CheckKkmReady()) {
+        k.ReportError();
+        return false;
+    }
+    if (!k.SetWorkMode(2))
+        return fail();
+    if (!k.SendTitleBottom(TitleCount, BottomCount, Title[0], Title[1], Title[2], Bottom[0], Bottom[1],
+                           Bottom[2]))
+        return fail();
+
+    if (Count > 0) {
+        if (IsReturn) {
+            WriteTrace("Чек возврата"_cp);
+            if (!k.SendKeys("ВТ"_cp))
+                return fail();
+        }
+        for (int32_t i = 1; i <= Count; ++i) {
+            const TSaleSlot& sale = Sales[std::size_t(i - 1)];
+            if (!k.ReturnPLU("1"))
+                return fail();
+            if (!k.WaitArticleRequest())
+                return fail();
+            bool sent = sale.Quantity == Money::FromUnits(Money::Scale) ? k.AnswerOnPLU(sale)
+                                                                        : k.AnswerOnPLUQTY(sale);
+            if (!sent)
+                return fail();
+
+            bool accepted = false;
+            int polls = 0, failedReads = 0;
+            while (!accepted && polls < AcceptancePolls && failedReads < AcceptanceFailedReads) {
+                platform::Sleep(AcceptancePause);
+                TKKMStatus status;
+                if (!k.GetKKMStatus(status)) {
+                    ++failedReads;
+                    continue;
+                }
+                failedReads = 0;
+                if (status.State == StateArticleTaken)
+                    accepted = true;
+                else
+                    ++polls;
+            }
+            if (!accepted) {
+                k.SetWorkMode(0);
+                k.UnlockKKM();
+                WriteTrace("ERROR Покупка не добавлена в чековый буфер кассы"_cp);
+                LastError = ErrInterface;
+                k.ReportError();
+                return false;
+            }
+            if (!k.SanctionOfWork())
+                return fail();
+            k.DoProgress(progress);
+            progress += step;
+            WriteTrace("Добавлена покупка "_cp + std::to_string(i));
+        }
+        if (k.DiscountsAllowed && Discount != 0 && !IsReturn) {
+            WriteTrace("Добавлена скидка "_cp + std::to_string(Discount));
+            uint8_t answer = 0;
+            if (!k.SendDiscount(uint8_t(std::abs(Discount)), Discount < 0, answer))
+                return fail();
+        }
+        if (!k.SanctionOfWork())
+            return fail();
+    }
+    WriteTrace("Переход в состояние ИТОГ"_cp);
+    if (!k.SendKeys("="))
+        return fail();
+    k.DoProgress(100);
+    return true;
+}
+
+bool TCheck::FinishOnKkm() {
+    TZOR100K& k = *driver_;
+    auto fail = [&k] {
+        k.SetWorkMode(0);
+        LastError = ErrInterface;
+        k.ReportError();
+        return false;
+    };
+    auto refuse = [&] {
+        if (!k.SendKeys("СБ,СБ"_cp))
+            return fail();
+        k.SetWorkMode(0);
+        LastError = ErrNotReady;
+        k.ReportError();
+        return false;
+    };
+
+    // 1. The register's purchase memory against the buffer (one model and firmware only).
+    if (k.ModelType == PurchaseModel && k.FirmwareVersion == PurchaseFirmware) {
+        // Like the copy below, the count reads as zero when its read fails.
+        uint8_t read = 0, number = 0;
+        if (k.ReadExtRAM(AddrPurchaseCount, 1, std::span<uint8_t>(&read, 1)))
+            number = read;
+        if (number != Count) {
+            WriteTrace("Число покупок не совпадает. В кассе "_cp + std::to_string(number) +
+                       ", а должно быть "_cp + std::to_string(Count));
+            return refuse();
+        }
+        // The copy holds 40 records; purchases beyond them are left unverified. A failed read
+        // leaves zeros in its part of the copy.
+        std::array<uint8_t, PurchaseCopyRecords * PurchaseBytes> copy{};
+        std::size_t records = std::min<std::size_t>(number, PurchaseCopyRecords);
+        std::size_t bytes = records * PurchaseBytes;
+        for (std::size_t offset = 0; offset < bytes; offset += PurchaseReadBytes) {
+            std::array<uint8_t, PurchaseReadBytes> part{};
+            if (k.ReadExtRAM(uint16_t(AddrPurchases + offset), PurchaseReadBytes, part))
+                std::copy(part.begin(), part.end(), copy.begin() + std::ptrdiff_t(offset));
+        }
+        WriteTrace("Дамп памяти покупок в ККМ перед выводом чека"_cp);
+        for (std::size_t r = 0; r < records; ++r) {
+            const uint8_t* record = copy.data() + r * PurchaseBytes;
+            Purchase purchase = DecodePurchase(record);
+            WriteTrace(FrameBytesText(std::span<const uint8_t>(record, PurchaseBytes)));
+            const TSaleSlot& sale = Sales[r];
+            if (purchase.Price != sale.Price || purchase.Quantity != sale.Quantity) {
+                WriteTrace("Данные компоненты и кассы разные!"_cp);
+                WriteTrace("Кол-во ориг="_cp + Fixed(sale.Quantity, 3) + "   Кол-во в ККМ="_cp +
+                           Fixed(purchase.Quantity, 3));
+                WriteTrace("Цена ориг="_cp + Fixed(sale.Price, 2) + "   Цена в ККМ="_cp +
+                           Fixed(purchase.Price, 2));
+                return refuse();
+            }
+        }
+        WriteTrace("");
+    }
+
+    // 2. The close, cashless or by the print key.
+    if (Credit) {
+        WriteTrace("Безналичный чек"_cp);
+        if (!k.CloseCreditCheck()) {
+            k.ReportError();
+            k.SetWorkMode(0);
+            return false;
+        }
+    } else {
+        WriteTrace("Вывод чека"_cp);
+        if (!k.SendKeys("ВВ"_cp))
+            return fail();
+    }
+
+    // 3. Wait until the register reports the receipt closed.
+    WriteTrace("Ожидание вывода чека на кассе"_cp);
+    bool closed = false;
+    for (int round = 0; round < CloseRounds && !closed; ++round) {
+        TKKMStatus status;
+        if (!k.GetKKMStatus(status)) {
+            platform::Sleep(ClosePause);
+        } else if (status.State == StateClosed || status.State == StateClosedToo) {
+            WriteTrace("Чек закрыт на кассе"_cp);
+            closed = true;
+        } else if (status.State == StateSanction || status.State == StateSanctionToo) {
+            k.SanctionOfWork();
+            platform::Sleep(ClosePause);
+        } else {
+            k.TransitPLU();
+            platform::Sleep(ClosePause);
+        }
+    }
+    if (!closed) {
+        WriteTrace("Нет закрытия чека на кассе"_cp);
+        LastError = ErrNoClose;
+        k.ReportError();
+        return false;
+    }
+
+    // 4. The receipt is closed: the answer is True from here on.
+    LastError = ErrOk;
+    platform::Sleep(SanctionPause);
+    bool sanctioned = false;
+    for (int attempt = 0; attempt < SanctionAttempts && !sanctioned; ++attempt) {
+        sanctioned = k.SanctionOfWork();
+        if (!sanctioned)
+            platform::Sleep(SanctionPause);
+    }
+    if (!sanctioned) {
+        k.SetWorkMode(0);
+        k.UnlockKKM();
+        return true;
+    }
+
+    // 5. Wait for the end of printing: the register answers memory reads again.
+    {
+        TraceSwitchOff traceOff;
+        uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
+        uint32_t start = platform::TickCount();
+        for (;;) {
+            platform::Sleep(PrintPollPause);
+            if (platform::TickCount() - start > limit) {
+                traceOff.Restore();
+                k.SetWorkMode(0);
+                k.UnlockKKM();
+                return true;
+            }
+            uint8_t byte = 0;
+            if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
+                break;
+        }
+    }
+    WriteTrace("Вывод чека завершен"_cp);
+    for (int attempt = 0; attempt < LeaveAttempts; ++attempt) {
+        platform::Sleep(LeavePause);
+        if (k.SetWorkMode(0))
+            break;
+    }
+
+    // 6. Ready for the next receipt.
+    if (ClearAfterPrint) {
+        ClearSales();
+        Cash = 0;
+        Discount = 0;
+    }
+    return true;
+}
+
+bool TCheck::Print(bool CheckFirst) {
+    for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
+        if (!SendToKkm(CheckFirst))
+            return false;
+        if (FinishOnKkm())
+            return true;
+        if (LastError != ErrNotReady)
+            return false;
+    }
+    return false;
+}
+
+} // namespace driver

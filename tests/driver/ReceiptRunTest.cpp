@@ -1,0 +1,562 @@
+// Whole receipts through the driver against the simulated register: what it printed, the frames
+// it took and the trace, on the virtual clock.
+#include "SimFixture.h"
+#include "driver/Check.h"
+#include "driver/DriverState.h"
+#include "platform/FormatSettings.h"
+#include "tracelog/TraceLog.h"
+#include "zorsim/Register.h"
+
+#include <memory>
+
+namespace drivertest {
+namespace {
+
+using driver::Money;
+using driver::TCheck;
+using driver::TSaleSlot;
+using driver::TZOR100K;
+using Lines = std::vector<std::string>;
+
+TSaleSlot Sale(std::string name, const char* price, const char* quantity, int32_t department) {
+    return TSaleSlot{std::move(name), Money::Parse(price), Money::Parse(quantity), department};
+}
+
+std::string Padded(const std::string& text, std::size_t width = 18) {
+    return text + std::string(width - text.size(), ' ');
+}
+
+class ReceiptRun : public SimDriverTest {
+protected:
+    // A register of the model, connected, with a clean log.
+    void Start(int model) { Start(sim::Register::OfModel(model)); }
+    void Start(sim::Register r) {
+        if (reg) {
+            *reg = std::move(r); // the line keeps the one it has
+            k.Disconnect();
+            ASSERT_TRUE(k.Connect());
+        } else {
+            reg = std::make_unique<sim::Register>(std::move(r));
+            ASSERT_TRUE(ConnectTo(*reg, k));
+        }
+        k.OnProgress = [this](TZOR100K*, int32_t value) { progress.push_back(value); };
+        progress.clear();
+        ForgetWhatHappened();
+    }
+    // The three lines of the sample receipt, with header and footer.
+    void FillSample() {
+        check.ClearSales();
+        ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+        ASSERT_TRUE(check.AddSale(Sale("BREAD", "2.50", "2", 2)));
+        ASSERT_TRUE(check.AddSale(Sale("CHEESE", "100.00", "0.125", 3)));
+        check.ClearTitle();
+        ASSERT_TRUE(check.AddTitleLine("SHOP"));
+        check.ClearBottom();
+        ASSERT_TRUE(check.AddBottomLine("THANK YOU"));
+    }
+    // Key codes the register was sent with a key transit, in order (pairs as their first key).
+    Bytes Keys() const {
+        Bytes out;
+        for (const Bytes& key : reg->keys)
+            if (!key.empty())
+                out.push_back(key[0]);
+        return out;
+    }
+    // The trace without the frame lines of the article answers.
+    Lines RunTrace() const {
+        Lines out;
+        for (const std::string& l : NewTraceLines())
+            if (l.rfind("AnswerOnPLU", 0) != 0)
+                out.push_back(l);
+        return out;
+    }
+    const std::vector<sim::Receipt>& Printed() const { return reg->receipt.receipts; }
+
+    std::unique_ptr<sim::Register> reg;
+    TZOR100K k;
+    TCheck& check = *k.Check;
+    std::vector<int32_t> progress;
+};
+
+TEST_F(ReceiptRun, SaleWithDiscountOnModel7) {
+    Start(7);
+    FillSample();
+    ASSERT_TRUE(check.SetCash(50));
+    ASSERT_TRUE(check.SetDiscount(-5));
+    EXPECT_DOUBLE_EQ(check.Total, 28.34);
+    driver::LastError = 5;
+
+    ASSERT_TRUE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 0);
+
+    ASSERT_EQ(Printed().size(), 1u);
+    const sim::Receipt& r = Printed()[0];
+    EXPECT_EQ(r.header, Lines{Padded("SHOP")});
+    EXPECT_EQ(r.footer, Lines{Padded("THANK YOU")});
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0].name, Padded("MILK"));
+    EXPECT_EQ(r.lines[0].price, 1234);
+    EXPECT_EQ(r.lines[0].quantity, 1000);
+    EXPECT_FALSE(r.lines[0].withQuantity);
+    EXPECT_EQ(r.lines[0].department, 1);
+    EXPECT_EQ(r.lines[1].quantity, 2000);
+    EXPECT_EQ(r.lines[1].department, 2);
+    EXPECT_EQ(r.lines[2].quantity, 125);
+    EXPECT_EQ(r.lines[2].sum, 1250);
+    EXPECT_EQ(r.lines[2].department, 3);
+    EXPECT_EQ(r.discount, -5);
+    EXPECT_EQ(r.DiscountAmount(), -150);
+    EXPECT_EQ(r.total, 2834);
+    EXPECT_FALSE(r.cashless);
+    EXPECT_FALSE(r.isReturn);
+    EXPECT_EQ(r.number, 43);
+    EXPECT_EQ(reg->receipt.annulled, 0);
+
+    // Model 7 gets no keyboard reset: the keys are the total and the print key.
+    EXPECT_EQ(Keys(), (Bytes{22, 31}));
+    EXPECT_EQ(progress, (std::vector<int32_t>{0, 33, 66, 100}));
+    EXPECT_EQ(RunTrace(), (Lines{"Добавлена покупка 1"_cp, "Добавлена покупка 2"_cp, "Добавлена покупка 3"_cp,
+                                 "Добавлена скидка -5"_cp, "Переход в состояние ИТОГ"_cp, "Вывод чека"_cp,
+                                 "Ожидание вывода чека на кассе"_cp, "Чек закрыт на кассе"_cp,
+                                 "Вывод чека завершен"_cp}));
+    EXPECT_TRUE(tracelog::TraceEnabled);
+
+    // The buffer is ready for the next receipt; header and footer stay.
+    EXPECT_EQ(check.Count, 0);
+    EXPECT_EQ(check.Cash, 0);
+    EXPECT_EQ(check.Discount, 0);
+    EXPECT_EQ(check.Total, 0);
+    EXPECT_EQ(check.TitleCount, 1);
+    EXPECT_EQ(check.BottomCount, 1);
+    EXPECT_EQ(reg->workMode, 0);
+    // The drawer took the cash.
+    double drawer = 0;
+    ASSERT_TRUE(k.GetDrawerCash(drawer));
+    EXPECT_DOUBLE_EQ(drawer, 1234.50 + 28.34);
+}
+
+TEST_F(ReceiptRun, ReturnOnModel1) {
+    Start(1);
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "150.00", "1", 4)));
+    ASSERT_TRUE(check.SetDiscount(-10));
+    check.SetReturn(true);
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].isReturn);
+    EXPECT_EQ(Printed()[0].discount, 0); // no discount on a return
+    EXPECT_EQ(Printed()[0].total, 15000);
+    EXPECT_EQ(Keys(), (Bytes{17, 22, 31}));
+    Lines trace = RunTrace();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace[0], "Чек возврата"_cp);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "Добавлена скидка -10"_cp), 0);
+    double drawer = 0;
+    ASSERT_TRUE(k.GetDrawerCash(drawer));
+    EXPECT_DOUBLE_EQ(drawer, 1234.50 - 150.00);
+
+    // A return above the drawer cash is refused before anything is entered.
+    ForgetWhatHappened();
+    ASSERT_TRUE(check.AddSale(Sale("TV", "1084.51", "1", 1)));
+    check.SetReturn(true);
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 19);
+    EXPECT_EQ(check.Count, 1);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
+    EXPECT_EQ(RunTrace().back(), "ERROR (19) Недостаточно наличных в кассе."_cp);
+}
+
+TEST_F(ReceiptRun, HeaderOnlyReceipt) {
+    Start(8);
+    ASSERT_TRUE(check.AddTitleLine("SHOP"));
+    ASSERT_TRUE(check.AddBottomLine("BYE"));
+    ASSERT_TRUE(check.SetDiscount(5));
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].lines.empty());
+    EXPECT_EQ(Printed()[0].header, Lines{Padded("SHOP")});
+    EXPECT_EQ(Printed()[0].footer, Lines{Padded("BYE")});
+    EXPECT_EQ(Printed()[0].total, 0);
+    // Model 8 resets the keyboard; then straight to the total and the print key.
+    EXPECT_EQ(Keys(), (Bytes{23, 23, 22, 31}));
+    EXPECT_TRUE(FramesOf(sim::Command::Discount).empty());
+    EXPECT_TRUE(FramesOf(sim::Command::ArticleWithQuantity).empty());
+    // The only sanction is the one after the close.
+    EXPECT_EQ(FramesOf(sim::Command::Sanction).size(), 1u);
+    EXPECT_EQ(progress, std::vector<int32_t>{100});
+}
+
+TEST_F(ReceiptRun, CashlessOnModel1) {
+    Start(1);
+    FillSample();
+    check.Credit = true;
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].cashless);
+    EXPECT_EQ(Keys(), (Bytes{22})); // no print key
+    ASSERT_EQ(FramesOf(sim::Command::CashlessClose).size(), 1u);
+    EXPECT_EQ(HexText(FramesOf(sim::Command::CashlessClose)[0]), "01 19 E5");
+    Lines trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "Безналичный чек"_cp), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "Вывод чека"_cp), trace.end());
+    double drawer = 0;
+    ASSERT_TRUE(k.GetDrawerCash(drawer));
+    EXPECT_DOUBLE_EQ(drawer, 1234.50);
+}
+
+TEST_F(ReceiptRun, CashlessOnModel10WithItsSanction) {
+    Start(10);
+    FillSample();
+    check.Credit = true;
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].cashless);
+    EXPECT_EQ(Printed()[0].lines[2].department, 3);
+    // Model 10 resets with "0,0"; header lines of 24 characters.
+    EXPECT_EQ(Keys(), (Bytes{0, 0, 22}));
+    EXPECT_EQ(Printed()[0].header, Lines{Padded("SHOP", 24)});
+    // The close, then a status read that finds state 8 and the sanction of the close.
+    auto frames = Frames();
+    auto close = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x19; });
+    ASSERT_NE(close, frames.end());
+    EXPECT_EQ(close->size(), 28u);
+    ASSERT_GE(frames.end() - close, 3);
+    EXPECT_EQ(HexText(*(close + 1)), "01 0E F0");
+    EXPECT_EQ(HexText(*(close + 2)), "01 0F EF");
+}
+
+TEST_F(ReceiptRun, RefusedCashlessCloseEntersTheReceiptAgain) {
+    Start(1);
+    FillSample();
+    check.Credit = true;
+    reg->receipt.faults.closesRefused = 1;
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].lines.size(), 3u);
+    EXPECT_EQ(reg->receipt.annulled, 1); // the first one, dropped by the second header
+    EXPECT_EQ(FramesOf(sim::Command::CashlessClose).size(), 2u);
+    Lines trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
+              trace.end());
+}
+
+TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
+    Start(2);
+    ASSERT_EQ(k.FirmwareVersion, 0x1001);
+    check.ClearSales();
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    ASSERT_TRUE(check.AddSale(Sale("BREAD", "100.00", "1.5", 2)));
+    reg->receipt.faults.purchaseCountDiffers = 3;
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 10);
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(reg->receipt.annulled, 3);
+    EXPECT_EQ(check.Count, 2);
+    Lines trace = RunTrace();
+    EXPECT_EQ(
+        std::count(trace.begin(), trace.end(), "Число покупок не совпадает. В кассе 3, а должно быть 2"_cp),
+        3);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
+              3);
+    // Each attempt: the keyboard reset, then the reset after the difference.
+    EXPECT_EQ(Keys(), (Bytes{23, 23, 22, 23, 23, 23, 23, 22, 23, 23, 23, 23, 22, 23, 23}));
+}
+
+TEST_F(ReceiptRun, PurchaseCountThatCannotBeReadIsZero) {
+    Start(2);
+    check.ClearSales();
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    // The count's cell is never answered; every other read goes through.
+    sim::CommandHandler read = *reg->Handler(sim::Command::ReadRam);
+    reg->SetHandler(sim::Command::ReadRam, [read](sim::Register& r, const sim::Request& q) {
+        return q.data == Bytes{0x9F, 0x4A, 0x01} ? sim::Reply::Ignore() : read(r, q);
+    });
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 10);
+    Lines trace = RunTrace();
+    EXPECT_EQ(
+        std::count(trace.begin(), trace.end(), "Число покупок не совпадает. В кассе 0, а должно быть 1"_cp),
+        3);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR Ошибка чтения внешнего ОЗУ $4A9F"_cp), 3);
+}
+
+TEST_F(ReceiptRun, PurchaseMemoryThatMatches) {
+    Start(2);
+    check.ClearSales();
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    ASSERT_TRUE(check.AddSale(Sale("BREAD", "100.00", "1.5", 2)));
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    Lines trace = RunTrace();
+    auto dump = std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp);
+    ASSERT_GE(trace.end() - dump, 5);
+    // Every record with its 30 bytes; quantity 1 and price 12.34, quantity 1.5 and price 100.00.
+    std::string rest;
+    for (int i = 9; i < 30; ++i)
+        rest += "00 ";
+    EXPECT_EQ(dump[1], "00 00 04 D2 02 00 00 00 00 " + rest);
+    EXPECT_EQ(dump[2], "00 00 00 96 02 00 00 27 10 " + rest);
+    EXPECT_EQ(dump[3], "");
+    EXPECT_EQ(dump[4], "Вывод чека"_cp);
+    // The count and the records in reads of 120 bytes.
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_NE(std::find(reads.begin(), reads.end(), Hex("04 06 9F 4A 01 0B")), reads.end());
+    EXPECT_NE(std::find(reads.begin(), reads.end(), Hex("04 06 82 42 78 B9")), reads.end());
+}
+
+TEST_F(ReceiptRun, PurchaseRecordThatDiffersOnce) {
+    Start(2);
+    check.ClearSales();
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    reg->receipt.faults.purchaseRecordDiffers = 1;
+    ASSERT_TRUE(check.Print(true));
+    ASSERT_EQ(Printed().size(), 1u);
+    Lines trace = RunTrace();
+    auto differ = std::find(trace.begin(), trace.end(), "Данные компоненты и кассы разные!"_cp);
+    ASSERT_GE(trace.end() - differ, 3);
+    EXPECT_EQ(differ[-1].substr(0, 27), "00 00 04 D3 02 00 00 00 00 ");
+    EXPECT_EQ(differ[1], "Кол-во ориг=1.000   Кол-во в ККМ=1.000"_cp);
+    EXPECT_EQ(differ[2], "Цена ориг=12.34   Цена в ККМ=12.35"_cp);
+
+    // The figures take the system's decimal separator.
+    ForgetWhatHappened();
+    platform::Formats().DecimalSeparator = ',';
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1.5", 1)));
+    reg->receipt.faults.purchaseRecordDiffers = 1;
+    bool printed = check.Print(true);
+    platform::LoadSystemFormats();
+    ASSERT_TRUE(printed);
+    trace = RunTrace();
+    differ = std::find(trace.begin(), trace.end(), "Данные компоненты и кассы разные!"_cp);
+    ASSERT_GE(trace.end() - differ, 3);
+    EXPECT_EQ(differ[1], "Кол-во ориг=1,500   Кол-во в ККМ=1,500"_cp);
+    EXPECT_EQ(differ[2], "Цена ориг=12,34   Цена в ККМ=12,35"_cp);
+}
+
+TEST_F(ReceiptRun, RegisterThatNeverCloses) {
+    Start(7);
+    FillSample();
+    reg->receipt.faults.neverCloses = true;
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 37);
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(check.Count, 3);
+    // Ten rounds, each pushing the register on with a plain key transit.
+    auto transits = FramesOf(sim::Command::KeyTransit);
+    EXPECT_EQ(std::count(transits.begin(), transits.end(), Hex("01 11 ED")), 10);
+    Lines trace = RunTrace();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[trace.size() - 2], "Нет закрытия чека на кассе"_cp);
+    EXPECT_EQ(trace.back(), "ERROR (37) Ошибка вывода чека."_cp);
+}
+
+TEST_F(ReceiptRun, ClosedStatesAndTheSanctionBeforeThem) {
+    for (uint8_t closed : {sim::State::Closed, sim::State::ClosedToo}) {
+        for (uint8_t sanction : {uint8_t(0), sim::State::Sanction, sim::State::SanctionToo}) {
+            sim::Register r = sim::Register::OfModel(9);
+            r.receipt.closedState = closed;
+            r.receipt.sanctionState = sanction;
+            Start(std::move(r));
+            FillSample();
+            ASSERT_TRUE(check.Print(true)) << int(closed) << " " << int(sanction);
+            EXPECT_EQ(Printed().size(), 1u);
+            // With a pending close the wait gives its sanction, then the one after the close.
+            EXPECT_EQ(FramesOf(sim::Command::Sanction).size(), 4u + (sanction ? 2u : 1u));
+        }
+    }
+}
+
+TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
+    Start(7);
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    reg->receipt.printTimeBase = 60000;
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2); // of the last memory read that went unanswered
+    EXPECT_TRUE(tracelog::TraceEnabled);
+    EXPECT_EQ(check.Count, 1); // not cleared
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(reg->workMode, 0);
+    EXPECT_FALSE(reg->locked);
+    // Nothing was traced while the trace was off.
+    Lines trace = RunTrace();
+    EXPECT_EQ(trace.back(), "Чек закрыт на кассе"_cp);
+    // The reads of the wait at address 0, each of ten unanswered attempts (1.62 s) after its
+    // second's pause: five of them before more than 12000 ms have passed.
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), Hex("04 06 00 00 01 F4")), 50);
+    auto log = simLine.Log();
+    auto first = std::find_if(log.begin(), log.end(), [](const sim::LoggedFrame& f) {
+        return f.parity == sim::Parity::Space && f.bytes == Hex("04 06 00 00 01 F4");
+    });
+    ASSERT_NE(first, log.end());
+    EXPECT_GT(log.back().tick - first->tick, 12000u - 1000u);
+}
+
+TEST_F(ReceiptRun, LineNotTakenAfterTwentyPolls) {
+    Start(7);
+    FillSample();
+    reg->receipt.faults.linesNotTaken = 1;
+    ASSERT_TRUE(check.SetCash(40));
+    // Two status reads in between fail; they do not count.
+    reg->AddFault({sim::FaultKind::NoEcho, 2, sim::Command::Status, 3});
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(check.Cash, 0);
+    EXPECT_EQ(check.Count, 3);
+    auto frames = Frames();
+    auto answer = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x10; });
+    ASSERT_NE(answer, frames.end());
+    auto status = std::count_if(answer, frames.end(), [](const Bytes& f) { return f[1] == 0x0E; });
+    EXPECT_EQ(status, 22);
+    EXPECT_EQ(HexText(frames[frames.size() - 2]), "02 12 00 EB");
+    EXPECT_EQ(HexText(frames.back()), "02 0A 00 F3");
+    Lines trace = RunTrace();
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace[trace.size() - 2], "ERROR Покупка не добавлена в чековый буфер кассы"_cp);
+    EXPECT_EQ(trace.back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+}
+
+TEST_F(ReceiptRun, AcceptanceWaitEndsAfterTwentyFailedReadsInARow) {
+    Start(7);
+    FillSample();
+    // The register takes the line, then answers no status query.
+    sim::CommandHandler status = *reg->Handler(sim::Command::Status);
+    reg->SetHandler(sim::Command::Status, [status](sim::Register& r, const sim::Request& q) {
+        return r.statusData[0] == sim::State::LineTaken ? sim::Reply::Ignore() : status(r, q);
+    });
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2);
+    auto frames = Frames();
+    auto answer = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x10; });
+    ASSERT_NE(answer, frames.end());
+    EXPECT_EQ(std::count_if(answer, frames.end(), [](const Bytes& f) { return f[1] == 0x0E; }), 20);
+    Lines trace = RunTrace();
+    EXPECT_EQ(trace[trace.size() - 2], "ERROR Покупка не добавлена в чековый буфер кассы"_cp);
+}
+
+TEST_F(ReceiptRun, ProgressStepsRoundToEven) {
+    Start(7);
+    check.ClearSales();
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(check.AddSale(Sale("A", "1", "1", 1)));
+    ASSERT_TRUE(check.SetCash(20));
+    ASSERT_TRUE(check.Print(true));
+    // 100 / 8 = 12.5 gives 12.
+    EXPECT_EQ(progress, (std::vector<int32_t>{0, 12, 24, 36, 48, 60, 72, 84, 100}));
+    EXPECT_EQ(check.Cash, 0);
+}
+
+TEST_F(ReceiptRun, PurchasesBeyondTheFortiethAreNotVerified) {
+    Start(2);
+    check.ClearSales();
+    for (int i = 0; i < 42; ++i)
+        ASSERT_TRUE(check.AddSale(Sale("A", "1", "1", 1)));
+    ASSERT_TRUE(check.Print(true));
+    Lines trace = RunTrace();
+    auto dump = std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp);
+    ASSERT_GE(trace.end() - dump, 42);
+    EXPECT_EQ(dump[40].substr(0, 12), "00 00 00 64 ");
+    EXPECT_EQ(dump[41], ""); // 40 records, then the line that ends the dump
+    // Ten reads of 120 bytes cover the 40 records of the copy.
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(), [](const Bytes& f) { return f[4] == 120; }), 10);
+}
+
+TEST_F(ReceiptRun, OtherFirmwareOfModel2IsNotVerified) {
+    Start(sim::Register(sim::FindRow(sim::Layout::A, 0x1002, {0x54, 0x69})));
+    ASSERT_EQ(k.ModelType, 2);
+    FillSample();
+    ASSERT_TRUE(check.Print(true));
+    auto reads = FramesOf(sim::Command::ReadRam);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), Hex("04 06 9F 4A 01 0B")), 0);
+    Lines trace = RunTrace();
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp),
+              trace.end());
+}
+
+TEST_F(ReceiptRun, SanctionAfterTheCloseThatFailsThreeTimes) {
+    Start(7);
+    FillSample();
+    // The four sanctions of the entry go through; none after the close.
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::Sanction, 4});
+    driver::LastError = 9;
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(check.Count, 3); // no clearing
+    EXPECT_EQ(FramesOf(sim::Command::Sanction).size(), 4u + 3 * 10);
+    Lines trace = RunTrace();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "ERROR SanctionOfWork ошибка вызова ф-ции"_cp), 3);
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "Вывод чека завершен"_cp), trace.end());
+    EXPECT_TRUE(FramesOf(sim::Command::ReadRam).size() < 10); // no print wait
+    auto frames = Frames();
+    EXPECT_EQ(HexText(frames[frames.size() - 2]), "02 12 00 EB");
+    EXPECT_EQ(HexText(frames.back()), "02 0A 00 F3");
+}
+
+TEST_F(ReceiptRun, JournalScan) {
+    struct Case {
+        int used;
+        int32_t n;
+    };
+    // Empty; blocks 0 to 4 full; block 4 with 7 slots used; the last block full.
+    const Case cases[] = {{0, 1}, {200, 201}, {167, 168}, {2000, 2001}, {1999, 2000}};
+    for (const Case& c : cases) {
+        sim::Register r = sim::Register::OfModel(1);
+        sim::FillJournal(r, c.used);
+        Start(std::move(r));
+        int32_t n = 0;
+        ASSERT_TRUE(driver::CountControlTapeRecords(k, n));
+        EXPECT_EQ(n, c.n) << c.used;
+    }
+    // A failed read is reported and ends the scan; the readiness check goes on without it.
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadEeprom});
+    int32_t n = -1;
+    EXPECT_FALSE(driver::CountControlTapeRecords(k, n));
+    EXPECT_EQ(n, -1);
+    EXPECT_EQ(NewTraceLines().back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+    ForgetWhatHappened();
+    FillSample();
+    EXPECT_TRUE(check.Print(true));
+    Lines trace = RunTrace();
+    ASSERT_GE(trace.size(), 3u);
+    EXPECT_EQ(trace[0], "ERROR Ошибка чтения РПЗУ $26B8"_cp); // block 1
+    EXPECT_EQ(trace[1], "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+    EXPECT_EQ(trace[2], "Добавлена покупка 1"_cp);
+}
+
+TEST_F(ReceiptRun, ReadinessChecks) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::Register&)> set;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"cash mode", [](sim::Register& r) { r.SetCashMode(4); }, 6},
+        {"tape state 1 is 3", [](sim::Register& r) { r.SetTapeStates(3, 0, 0); }, 8},
+        {"tape state 2", [](sim::Register& r) { r.SetTapeStates(0, 1, 0); }, 8},
+        {"tape state 3", [](sim::Register& r) { r.SetTapeStates(0, 0, 2); }, 8},
+        {"journal full", [](sim::Register& r) { sim::FillJournal(r, 2000); }, 8},
+    };
+    for (const Case& c : cases) {
+        sim::Register r = sim::Register::OfModel(1);
+        c.set(r);
+        Start(std::move(r));
+        FillSample();
+        EXPECT_FALSE(check.Print(true)) << c.what;
+        EXPECT_EQ(driver::LastError, c.error) << c.what;
+        EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty()) << c.what;
+        EXPECT_EQ(RunTrace().back(),
+                  "ERROR (" + std::to_string(c.error) + ") " + driver::ErrorTexts[c.error]);
+    }
+    // Tape state 1 holding 2 and a journal with one free slot pass.
+    sim::Register r = sim::Register::OfModel(1);
+    r.SetTapeStates(2, 0, 0);
+    sim::FillJournal(r, 1999);
+    Start(std::move(r));
+    FillSample();
+    EXPECT_TRUE(check.Print(true));
+}
+
+} // namespace
+} // namespace drivertest

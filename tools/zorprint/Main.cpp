@@ -1,0 +1,221 @@
+// zorprint --port n [--trace folder] receipt.json: prints one receipt through the driver on port n
+// and writes Print's result, LastError and its text as one JSON object; exit status 1 when the
+// receipt was not printed. On posix the device of port n comes from ZOR100_COM<n>.
+//
+// The receipt file (UTF-8):
+//   {"header": ["SHOP"], "footer": ["THANK YOU"],
+//    "lines": [{"name": "MILK", "price": 12.34, "quantity": 1, "department": 1}],
+//    "discount": -5, "cash": 50, "cashless": false, "return": false}
+// discount is a percentage: negative a discount, positive a markup. All members but "lines" may
+// be left out.
+#include "Json.h"
+#include "driver/Check.h"
+#include "driver/DriverState.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Text.h"
+#include "tracelog/TraceLog.h"
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+using zorprint::JsonError;
+using zorprint::JsonValue;
+using zorprint::Quoted;
+
+const char* Usage = "usage: zorprint --port n [--trace folder] receipt.json\n";
+
+struct Args {
+    int port = 1;
+    std::string traceFolder;
+    std::string receipt;
+};
+
+bool ParseArgs(int argc, char** argv, Args& args) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "--port" || arg == "--trace") && i + 1 < argc) {
+            std::string value = argv[++i];
+            if (arg == "--trace") {
+                args.traceFolder = value;
+                continue;
+            }
+            try {
+                std::size_t used = 0;
+                args.port = std::stoi(value, &used);
+                if (used != value.size() || args.port < 1)
+                    return false;
+            } catch (const std::exception&) {
+                return false;
+            }
+        } else if (args.receipt.empty() && arg.rfind("--", 0) != 0) {
+            args.receipt = arg;
+        } else {
+            return false;
+        }
+    }
+    return !args.receipt.empty();
+}
+
+// One receipt as read from its file, texts already in CP1251.
+struct ReceiptFile {
+    std::vector<std::string> header, footer;
+    std::vector<driver::TSaleSlot> lines;
+    int32_t discount = 0;
+    double cash = 0;
+    bool cashless = false;
+    bool isReturn = false;
+};
+
+std::vector<std::string> Texts(const JsonValue& v, const std::string& what) {
+    std::vector<std::string> out;
+    if (v.IsNull())
+        return out;
+    for (const JsonValue& item : v.AsArray(what))
+        out.push_back(platform::Utf8ToCp1251(item.AsString(what + " line")));
+    return out;
+}
+
+int32_t Integer(const JsonValue& v, const std::string& what) {
+    try {
+        int64_t n = driver::Decimal::Parse(v.AsNumberText(what)).ToInteger();
+        if (n >= INT32_MIN && n <= INT32_MAX)
+            return int32_t(n);
+    } catch (const platform::EConvertError&) {
+    }
+    throw JsonError(what + ": a whole number expected");
+}
+
+driver::Money Amount(const JsonValue& v, const std::string& what) {
+    try {
+        return driver::Money::Parse(v.AsNumberText(what));
+    } catch (const platform::EConvertError&) {
+        throw JsonError(what + ": out of range");
+    }
+}
+
+ReceiptFile ReadReceipt(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw JsonError("cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    JsonValue doc = JsonValue::Parse(text.str());
+    static const char* const known[] = {"header", "footer",   "lines", "discount",
+                                        "cash",   "cashless", "return"};
+    for (const auto& [key, value] : doc.Members("the receipt")) {
+        if (std::find(std::begin(known), std::end(known), key) == std::end(known))
+            throw JsonError("unknown member \"" + key + "\"");
+    }
+    ReceiptFile r;
+    r.header = Texts(doc.Member("header"), "header");
+    r.footer = Texts(doc.Member("footer"), "footer");
+    if (doc.Member("lines").IsNull())
+        throw JsonError("the receipt has no \"lines\"");
+    int n = 0;
+    for (const JsonValue& line : doc.Member("lines").AsArray("lines")) {
+        std::string what = "line " + std::to_string(++n);
+        line.Members(what);
+        driver::TSaleSlot sale;
+        sale.Name = platform::Utf8ToCp1251(line.Member("name").AsString(what + " name"));
+        sale.Price = Amount(line.Member("price"), what + " price");
+        sale.Quantity = line.Member("quantity").IsNull()
+                            ? driver::Money::FromUnits(driver::Money::Scale)
+                            : Amount(line.Member("quantity"), what + " quantity");
+        sale.Department =
+            line.Member("department").IsNull() ? 1 : Integer(line.Member("department"), what + " department");
+        r.lines.push_back(sale);
+    }
+    if (!doc.Member("discount").IsNull())
+        r.discount = Integer(doc.Member("discount"), "discount");
+    if (!doc.Member("cash").IsNull())
+        r.cash = Amount(doc.Member("cash"), "cash").ToDouble();
+    if (!doc.Member("cashless").IsNull())
+        r.cashless = doc.Member("cashless").AsBool("cashless");
+    if (!doc.Member("return").IsNull())
+        r.isReturn = doc.Member("return").AsBool("return");
+    return r;
+}
+
+// The outcome as one JSON object: where it stopped (when before Print), Print's result, the last
+// error and its text.
+int Report(const Args& args, const std::string& failedStep, bool printed) {
+    const std::string& text = driver::ErrorTexts.at(std::size_t(driver::LastError));
+    std::cout << "{\"port\": " << args.port;
+    if (!failedStep.empty())
+        std::cout << ", \"failed\": " << Quoted(failedStep);
+    std::cout << ", \"print\": " << (printed ? "true" : "false") << ", \"lastError\": " << driver::LastError
+              << ", \"lastErrorText\": " << Quoted(platform::Cp1251ToUtf8(text)) << "}" << std::endl;
+    return printed ? 0 : 1;
+}
+
+int PrintReceipt(const Args& args, const ReceiptFile& r) {
+    if (!args.traceFolder.empty()) {
+        platform::ForceDirectories(args.traceFolder);
+        tracelog::TraceFolder = args.traceFolder + platform::PathDelim;
+        tracelog::TraceEnabled = true;
+    }
+    driver::TZOR100K kkm;
+    kkm.PortNumber = args.port;
+    kkm.Disconnect();
+    if (!kkm.Connect())
+        return Report(args, "Connect", false);
+
+    // The order in which the add-in objects fill the buffer.
+    driver::TCheck& check = *kkm.Check;
+    check.ClearSales();
+    for (std::size_t i = 0; i < r.lines.size(); ++i)
+        if (!check.AddSale(r.lines[i]))
+            return Report(args, "AddSale " + std::to_string(i + 1), false);
+    check.ClearTitle();
+    for (const std::string& line : r.header)
+        if (!check.AddTitleLine(line))
+            return Report(args, "AddTitleLine", false);
+    check.ClearBottom();
+    for (const std::string& line : r.footer)
+        if (!check.AddBottomLine(line))
+            return Report(args, "AddBottomLine", false);
+    if (!check.SetCash(r.cash))
+        return Report(args, "SetCash", false);
+    if (!check.SetDiscount(r.discount))
+        return Report(args, "SetDiscount", false);
+    check.Credit = r.cashless;
+    check.SetReturn(r.isReturn);
+
+    bool printed = check.Print(true);
+    kkm.Disconnect();
+    return Report(args, "", printed);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!ParseArgs(argc, argv, args)) {
+        std::cerr << Usage;
+        return 2;
+    }
+    ReceiptFile receipt;
+    try {
+        receipt = ReadReceipt(args.receipt);
+    } catch (const JsonError& e) {
+        std::cout << "{\"port\": " << args.port
+                  << ", \"failed\": \"receipt file\", \"print\": false, \"message\": " << Quoted(e.what())
+                  << "}" << std::endl;
+        return 1;
+    }
+    try {
+        return PrintReceipt(args, receipt);
+    } catch (const std::exception& e) {
+        std::cout << "{\"port\": " << args.port
+                  << ", \"print\": false, \"exception\": " << Quoted(platform::Cp1251ToUtf8(e.what())) << "}"
+                  << std::endl;
+        return 1;
+    }
+}
