@@ -144,22 +144,6 @@ std::string VersionText(int32_t version) {
     return text;
 }
 
-// The receipt buffer recomputes its total with the discount permission just read.
-template <class Check> void RecomputeTotalOfLines(Check& check) {
-    if constexpr (requires {
-                      check.Count > 0;
-                      check.RecomputeTotal();
-                  }) {
-        if (check.Count > 0)
-            check.RecomputeTotal();
-    } else {
-        // Only the placeholder buffer has no lines to recompute; the real one must offer both.
-        static_assert(
-            !requires { &Check::AddSale; },
-            "the receipt buffer must offer Count and RecomputeTotal() to Connect");
-    }
-}
-
 } // namespace
 
 bool TZOR100K::Connect() {
@@ -237,7 +221,9 @@ bool TZOR100K::Recognize() {
         MaxSum = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
     }
 
-    RecomputeTotalOfLines(*Check);
+    // The buffer's total follows the discount permission just read; its lines stay.
+    if (Check->Count > 0)
+        Check->RecomputeTotal();
     SetWorkMode(0);
     Connected = true;
     LastError = ErrOk;

@@ -1,6 +1,7 @@
 // Connect against the simulated register: every firmware row, the odd identification blocks and
 // setting bytes, the frames on the line and the trace.
 #include "SimFixture.h"
+#include "driver/Check.h"
 #include "driver/MemoryMap.h"
 
 namespace drivertest {
@@ -255,6 +256,30 @@ INSTANTIATE_TEST_SUITE_P(Widths, SimLargestSum,
                          ::testing::Values(SumCase{10, 0, 999999}, SumCase{10, 1000000, 10000},
                                            SumCase{11, 12345678, 123456}, SumCase{7, 0x2710, 10000},
                                            SumCase{7, 0, 0}, SumCase{1, 123456, 123456}));
+
+} // namespace
+} // namespace drivertest
+
+namespace drivertest {
+namespace {
+
+// The buffer's lines outlive a reconnect; their total follows the discount permission just read.
+TEST_F(SimConnect, ConnectRecomputesTheTotalOfABufferThatHoldsLines) {
+    Register reg = Register::OfModel(7, 5);
+    reg.SetSetting(sim::Setting::Discounts, 1);
+    driver::TZOR100K k;
+    ASSERT_TRUE(ConnectTo(reg, k));
+    ASSERT_TRUE(k.Check->AddSale({"MILK", driver::Money::Parse("12.34"), driver::Money::Parse("1"), 1}));
+    ASSERT_TRUE(k.Check->SetDiscount(5));
+    EXPECT_DOUBLE_EQ(k.Check->Total, 12.96);
+
+    reg.SetSetting(sim::Setting::Discounts, 0);
+    k.Disconnect();
+    ASSERT_TRUE(k.Connect());
+    EXPECT_FALSE(k.DiscountsAllowed);
+    EXPECT_EQ(k.Check->Count, 1);
+    EXPECT_DOUBLE_EQ(k.Check->Total, 12.34);
+}
 
 } // namespace
 } // namespace drivertest
