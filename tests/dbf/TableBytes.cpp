@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <stdexcept>
 
 namespace dbftest {
 
@@ -59,7 +60,11 @@ std::string Left(const std::string& text, std::size_t n) {
 }
 
 std::string Right(const std::string& text, std::size_t n) {
-    return text.size() >= n ? text.substr(0, n) : std::string(n - text.size(), ' ') + text;
+    if (text.size() >= n)
+        return text.substr(0, n);
+    std::string padded(n - text.size(), ' ');
+    padded += text;
+    return padded;
 }
 
 std::vector<Column> ReceiptColumns() {
@@ -68,7 +73,12 @@ std::vector<Column> ReceiptColumns() {
 
 std::string ReceiptRow(const std::string& name, const std::string& price, const std::string& kolvo,
                        const std::string& otdel, char flag) {
-    return std::string(1, flag) + Left(name, 20) + Right(price, 10) + Right(kolvo, 8) + Right(otdel, 2);
+    std::string row(1, flag);
+    row += Left(name, 20);
+    row += Right(price, 10);
+    row += Right(kolvo, 8);
+    row += Right(otdel, 2);
+    return row;
 }
 
 uint32_t Get32(const std::string& bytes, std::size_t offset) {
@@ -103,7 +113,11 @@ void TableFolder::TearDown() {
 
 std::string TableFolder::Write(const std::string& name, const std::string& bytes) {
     fs::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string() + " (held open?)");
     if (const char* seeds = std::getenv("ZOR_DBF_SEED_DIR"); seeds && *seeds) {
         std::string seed = dir_.filename().string() + "-" + name;
         std::ofstream(fs::path(seeds) / seed, std::ios::binary | std::ios::trunc) << bytes;
