@@ -186,6 +186,8 @@ void TTbDBF::WriteRecord(const uint8_t* buffer, int32_t index) {
 }
 
 void TTbDBF::AppendRecordToFile(const uint8_t* buffer) {
+    if (FRecordCount == INT32_MAX) // the count could not hold one more
+        throw platform::EWriteError();
     WriteRecord(buffer, FRecordCount);
 }
 

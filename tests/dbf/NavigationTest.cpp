@@ -347,6 +347,10 @@ TEST_F(Navigation, AHeaderCountBeyondAHugeGapEndsTheWalkAtOnce) {
     EXPECT_EQ(Walk(), "r0 ");
     table_.Last();
     EXPECT_EQ(Code(), "r0");
+    table_.Append();
+    EXPECT_THROW(table_.Post(), platform::EWriteError) << "the count cannot grow";
+    table_.Cancel();
+    EXPECT_EQ(table_.RecordCount(), INT32_MAX);
 }
 
 TEST_F(Navigation, ANegativeHeaderCountIsAnEmptyTable) {
