@@ -76,10 +76,14 @@ void TField::SetAsDateTime(TDateTime) {
 // --- TStringField
 
 std::string TStringField::AsString() const {
-    std::vector<char> buffer(std::size_t(DataSize()), '\0');
-    if (!GetData(buffer.data()))
+    char local[256]; // most columns fit
+    std::vector<char> large;
+    const std::size_t size = std::size_t(DataSize());
+    char* buffer = size <= sizeof local ? local : (large.resize(size), large.data());
+    std::memset(buffer, 0, size);
+    if (!GetData(buffer))
         return {};
-    return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return std::string(buffer, strnlen(buffer, size));
 }
 
 double TStringField::AsFloat() const {

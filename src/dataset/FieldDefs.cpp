@@ -19,13 +19,22 @@ unsigned char LowerCp1251(unsigned char b) {
     return lower < 0 ? b : static_cast<unsigned char>(lower);
 }
 
+struct LowerTable {
+    unsigned char lower[256];
+    LowerTable() {
+        for (int b = 0; b < 256; ++b)
+            lower[b] = LowerCp1251(static_cast<unsigned char>(b));
+    }
+};
+
 } // namespace
 
 bool SameName(const std::string& a, const std::string& b) {
+    static const LowerTable table;
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerCp1251(static_cast<unsigned char>(a[i])) != LowerCp1251(static_cast<unsigned char>(b[i])))
+        if (table.lower[static_cast<unsigned char>(a[i])] != table.lower[static_cast<unsigned char>(b[i])])
             return false;
     return true;
 }

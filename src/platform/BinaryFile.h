@@ -2,6 +2,10 @@
 // A file opened for reading and writing and held exclusively: while it is open no other
 // BinaryFile, in this process or another, can open it. win32 opens it with no sharing; posix takes
 // an advisory exclusive lock on it, which every BinaryFile honours.
+//
+// Reads go through a read-ahead buffer of the file's bytes, so reading a file piece by piece costs
+// one system call per ReadAhead bytes; every write and truncation drops the buffer, and as nobody
+// else may write the file while it is held, a read always gives the file's bytes.
 #include "platform/Exceptions.h"
 
 #include <cstdint>
@@ -60,10 +64,20 @@ public:
     // Ends the file at the position; false when the system refuses.
     bool Truncate();
 
+    static constexpr int32_t ReadAhead = 65536;
+
 private:
     explicit BinaryFile(intptr_t handle) : handle_(handle) {}
+    // The system's positional transfers (the backend's): bytes moved, 0 at the end or on an error.
+    int32_t ReadAt(int64_t offset, void* buffer, int32_t count);
+    int32_t WriteAt(int64_t offset, const void* buffer, int32_t count);
+    bool TruncateAt(int64_t size);
+
     intptr_t handle_;
     int64_t position_ = 0;
+    std::unique_ptr<char[]> ahead_;
+    int64_t aheadStart_ = 0;
+    int32_t aheadLength_ = 0;
 };
 
 } // namespace platform

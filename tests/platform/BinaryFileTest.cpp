@@ -57,6 +57,37 @@ TEST_F(BinaryFileTest, ReadsWritesSeeksAndTruncates) {
     EXPECT_EQ(Contents(path), "01ab");
 }
 
+TEST_F(BinaryFileTest, ReadsThroughTheReadAheadGiveTheFilesBytes) {
+    std::string bytes(3 * BinaryFile::ReadAhead + 123, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    std::string path = Make("a.bin", bytes);
+    auto file = BinaryFile::OpenExclusive(path);
+    auto readAt = [&](int64_t at, int32_t count) {
+        std::string out(std::size_t(count), '\0');
+        EXPECT_TRUE(file->Seek(at));
+        out.resize(std::size_t(file->Read(out.data(), count)));
+        return out;
+    };
+    const int64_t edge = BinaryFile::ReadAhead;
+    EXPECT_EQ(readAt(10, 61), bytes.substr(10, 61));
+    EXPECT_EQ(readAt(edge - 30, 61), bytes.substr(std::size_t(edge) - 30, 61)) << "across the buffer's end";
+    EXPECT_EQ(readAt(5, 2 * BinaryFile::ReadAhead), bytes.substr(5, std::size_t(2 * edge)))
+        << "larger than it";
+    EXPECT_EQ(readAt(int64_t(bytes.size()) - 20, 61), bytes.substr(bytes.size() - 20))
+        << "the end of the file";
+    EXPECT_EQ(readAt(int64_t(bytes.size()) + 5, 61), "");
+    // A write is seen by the next read, wherever the buffer stood.
+    readAt(edge + 100, 10);
+    ASSERT_TRUE(file->Seek(edge + 105));
+    file->WriteBuffer("written", 7);
+    EXPECT_EQ(readAt(edge + 100, 15), bytes.substr(std::size_t(edge) + 100, 5) + "written" +
+                                          bytes.substr(std::size_t(edge) + 112, 3));
+    ASSERT_TRUE(file->Seek(edge + 103));
+    ASSERT_TRUE(file->Truncate());
+    EXPECT_EQ(readAt(edge + 100, 15), bytes.substr(std::size_t(edge) + 100, 3));
+}
+
 TEST_F(BinaryFileTest, ShortReadsRaiseTheStreamReadError) {
     auto file = BinaryFile::OpenExclusive(Make("a.bin", "abc"));
     char buffer[4];

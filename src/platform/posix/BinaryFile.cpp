@@ -82,43 +82,36 @@ int64_t BinaryFile::Size() const {
     return fstat(int(handle_), &st) == 0 ? int64_t(st.st_size) : 0;
 }
 
-bool BinaryFile::Seek(int64_t position) {
-    if (position < 0 || lseek(int(handle_), off_t(position), SEEK_SET) < 0)
-        return false;
-    position_ = position;
-    return true;
-}
-
-int32_t BinaryFile::Read(void* buffer, int32_t count) {
+int32_t BinaryFile::ReadAt(int64_t offset, void* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
-        ssize_t n = read(int(handle_), static_cast<char*>(buffer) + done, std::size_t(count - done));
+        ssize_t n = pread(int(handle_), static_cast<char*>(buffer) + done, std::size_t(count - done),
+                          off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += int32_t(n);
     }
-    position_ += done;
     return done;
 }
 
-int32_t BinaryFile::Write(const void* buffer, int32_t count) {
+int32_t BinaryFile::WriteAt(int64_t offset, const void* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
-        ssize_t n = write(int(handle_), static_cast<const char*>(buffer) + done, std::size_t(count - done));
+        ssize_t n = pwrite(int(handle_), static_cast<const char*>(buffer) + done, std::size_t(count - done),
+                           off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         done += int32_t(n);
     }
-    position_ += done;
     return done;
 }
 
-bool BinaryFile::Truncate() {
-    return ftruncate(int(handle_), off_t(position_)) == 0;
+bool BinaryFile::TruncateAt(int64_t size) {
+    return ftruncate(int(handle_), off_t(size)) == 0;
 }
 
 } // namespace platform

@@ -53,33 +53,35 @@ int64_t BinaryFile::Size() const {
     return ::GetFileSizeEx(H(handle_), &size) ? int64_t(size.QuadPart) : 0;
 }
 
-bool BinaryFile::Seek(int64_t position) {
+namespace {
+OVERLAPPED At(int64_t offset) {
+    OVERLAPPED overlapped{};
+    overlapped.Offset = DWORD(uint64_t(offset) & 0xFFFFFFFF);
+    overlapped.OffsetHigh = DWORD(uint64_t(offset) >> 32);
+    return overlapped;
+}
+} // namespace
+
+int32_t BinaryFile::ReadAt(int64_t offset, void* buffer, int32_t count) {
+    OVERLAPPED overlapped = At(offset);
+    DWORD done = 0;
+    if (!::ReadFile(H(handle_), buffer, DWORD(count), &done, &overlapped))
+        done = 0; // ERROR_HANDLE_EOF beyond the end
+    return int32_t(done);
+}
+
+int32_t BinaryFile::WriteAt(int64_t offset, const void* buffer, int32_t count) {
+    OVERLAPPED overlapped = At(offset);
+    DWORD done = 0;
+    if (!::WriteFile(H(handle_), buffer, DWORD(count), &done, &overlapped))
+        done = 0;
+    return int32_t(done);
+}
+
+bool BinaryFile::TruncateAt(int64_t size) {
     LARGE_INTEGER to{};
-    to.QuadPart = position;
-    if (position < 0 || !::SetFilePointerEx(H(handle_), to, nullptr, FILE_BEGIN))
-        return false;
-    position_ = position;
-    return true;
-}
-
-int32_t BinaryFile::Read(void* buffer, int32_t count) {
-    DWORD done = 0;
-    if (count <= 0 || !::ReadFile(H(handle_), buffer, DWORD(count), &done, nullptr))
-        done = 0;
-    position_ += done;
-    return int32_t(done);
-}
-
-int32_t BinaryFile::Write(const void* buffer, int32_t count) {
-    DWORD done = 0;
-    if (count <= 0 || !::WriteFile(H(handle_), buffer, DWORD(count), &done, nullptr))
-        done = 0;
-    position_ += done;
-    return int32_t(done);
-}
-
-bool BinaryFile::Truncate() {
-    return ::SetEndOfFile(H(handle_)) != 0;
+    to.QuadPart = size;
+    return ::SetFilePointerEx(H(handle_), to, nullptr, FILE_BEGIN) && ::SetEndOfFile(H(handle_));
 }
 
 } // namespace platform
