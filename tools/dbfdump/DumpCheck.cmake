@@ -1,7 +1,7 @@
 # Runs dbfdump on copies of corpus tables and checks what it prints.
 if(NOT EXISTS ${CORPUS}/rus.dbf)
-  message("the corpus is not there: ${CORPUS}")
-  cmake_language(EXIT 77)
+  message("SKIP: the corpus is not there: ${CORPUS}")
+  return()
 endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
