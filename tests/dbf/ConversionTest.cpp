@@ -20,8 +20,8 @@ protected:
     void OpenColumn(char type, const std::string& bytes, int decimals = 0,
                     dbf::TCharSet charSet = dbf::csDos886) {
         table_.Close(); // the file is held while open
-        TableSpec spec{{{"V", type, int(bytes.size()), decimals}}, {" " + bytes}};
-        path_ = Write("t.dbf", spec);
+        TableLayout layout{{{"V", type, int(bytes.size()), decimals}}, {" " + bytes}};
+        path_ = Write("t.dbf", layout);
         table_.SetCharSet(charSet);
         table_.SetTableName(path_);
         table_.Open();
@@ -218,8 +218,8 @@ TEST_F(Conversion, NumbersAreWrittenRightAlignedWithTheirDecimals) {
 }
 
 TEST_F(Conversion, ADateIsWrittenIntoItsOwnEightBytes) {
-    TableSpec spec{{{"D", 'D', 8}, {"NEXT", 'C', 2}}, {" 19991231ZZ"}};
-    path_ = Write("t.dbf", spec);
+    TableLayout layout{{{"D", 'D', 8}, {"NEXT", 'C', 2}}, {" 19991231ZZ"}};
+    path_ = Write("t.dbf", layout);
     table_.SetTableName(path_);
     table_.Open();
     table_.Edit();
@@ -239,8 +239,8 @@ TEST_F(Conversion, BooleansAreWrittenAsTOrF) {
 }
 
 TEST_F(Conversion, AFieldOfARecordInsertedIntoAnEmptyTableHasNoValueUntilPosted) {
-    TableSpec spec{{{"V", 'N', 5, 1}}, {}};
-    table_.SetTableName(Write("t.dbf", spec));
+    TableLayout layout{{{"V", 'N', 5, 1}}, {}};
+    table_.SetTableName(Write("t.dbf", layout));
     table_.Open();
     table_.Insert();
     Value().SetAsFloat(2.5);

@@ -47,7 +47,7 @@ TEST_P(Filter, DecidesWhetherTheRecordPasses) {
     const FilterCase& c = GetParam();
     ScopedFormats formats(c.separator, '.', "dd.mm.yyyy");
     TTbDBF table;
-    table.SetTableName(Write("t.dbf", TableSpec{FilterColumns(), {RowBytes(c.row)}}));
+    table.SetTableName(Write("t.dbf", TableLayout{FilterColumns(), {RowBytes(c.row)}}));
     table.SetFilter(c.filter);
     table.SetFiltered(true);
     table.Open();

@@ -17,11 +17,11 @@ class Navigation : public TableFolder {
 protected:
     // One text column CODE C 2; a record per flag of the text ("*" deleted), named r0, r1, ...
     std::string CodeTable(const std::string& flags, std::optional<int32_t> headerCount = {}) {
-        TableSpec spec{{{"CODE", 'C', 2}}, {}};
+        TableLayout layout{{{"CODE", 'C', 2}}, {}};
         for (std::size_t i = 0; i < flags.size(); ++i)
-            spec.records.push_back(std::string(1, flags[i]) + "r" + std::to_string(i));
-        spec.recordCount = headerCount;
-        return Write("t.dbf", spec);
+            layout.records.push_back(std::string(1, flags[i]) + "r" + std::to_string(i));
+        layout.recordCount = headerCount;
+        return Write("t.dbf", layout);
     }
     void Open(const std::string& path) {
         table_.SetTableName(path);
@@ -223,8 +223,8 @@ TEST_F(Navigation, AnInsertInTheMiddleOfAWalkIsAppended) {
     std::string path = CodeTable("   ");
     std::string before = Read(path);
     {
-        TableSpec spec{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3"}};
-        path = Write("t.dbf", spec);
+        TableLayout layout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3"}};
+        path = Write("t.dbf", layout);
         before = Read(path);
         TTbDBF table;
         table.SetTableName(path);
@@ -280,8 +280,8 @@ TEST_F(Navigation, NavigationPostsAPendingChange) {
 }
 
 TEST_F(Navigation, AFilterThatNoRecordPassesGivesAnEmptyDataset) {
-    TableSpec spec{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3"}};
-    table_.SetTableName(Write("t.dbf", spec));
+    TableLayout layout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3"}};
+    table_.SetTableName(Write("t.dbf", layout));
     table_.SetFilter("QTY > 5");
     table_.SetFiltered(true);
     table_.Open();
@@ -296,8 +296,9 @@ TEST_F(Navigation, AFilterThatNoRecordPassesGivesAnEmptyDataset) {
 }
 
 TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
-    TableSpec spec{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", "*r2  2", " r3  2", " r4  1"}};
-    Open(Write("t.dbf", spec));
+    TableLayout layout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}},
+                       {" r0  1", " r1  2", "*r2  2", " r3  2", " r4  1"}};
+    Open(Write("t.dbf", layout));
     table_.SetFilter("QTY = 2");
     // With restart the search starts from the record First reached, so the record found is the
     // passing one after it.
@@ -321,10 +322,10 @@ TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
 
 TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
     // The header counts five records; the file holds three and half of the fourth.
-    TableSpec spec{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3", " r3"}};
-    spec.recordCount = 5;
-    spec.eofMarker = false;
-    Open(Write("t.dbf", spec));
+    TableLayout layout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, {" r0  1", " r1  2", " r2  3", " r3"}};
+    layout.recordCount = 5;
+    layout.eofMarker = false;
+    Open(Write("t.dbf", layout));
     EXPECT_EQ(Walk(), "r0 r1 r2 ") << "no stale r2 for the cut record";
     EXPECT_TRUE(table_.EndOfTable());
     EXPECT_EQ(table_.RecordCount(), 5);
@@ -341,9 +342,9 @@ TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
 }
 
 TEST_F(Navigation, AHeaderCountBeyondAHugeGapEndsTheWalkAtOnce) {
-    TableSpec spec{{{"CODE", 'C', 2}}, {" r0"}};
-    spec.recordCount = INT32_MAX;
-    Open(Write("t.dbf", spec));
+    TableLayout layout{{{"CODE", 'C', 2}}, {" r0"}};
+    layout.recordCount = INT32_MAX;
+    Open(Write("t.dbf", layout));
     EXPECT_EQ(Walk(), "r0 ");
     table_.Last();
     EXPECT_EQ(Code(), "r0");

@@ -16,7 +16,7 @@ class ProcessLock : public TableFolder {};
 
 TEST_F(ProcessLock, ATableHeldByAnotherProcessDoesNotOpen) {
     std::string path =
-        Write("Check.dbf", TableSpec{ReceiptColumns(), {ReceiptRow("Milk", "1.00", "1.000", "1")}});
+        Write("Check.dbf", TableLayout{ReceiptColumns(), {ReceiptRow("Milk", "1.00", "1.000", "1")}});
     std::string before = Read(path);
     int opened[2], release[2];
     ASSERT_EQ(pipe(opened), 0);

@@ -22,20 +22,20 @@ void Put32(std::string& s, std::size_t at, uint32_t v) {
 }
 } // namespace
 
-std::string TableBytes(const TableSpec& spec) {
+std::string TableBytes(const TableLayout& layout) {
     int recordSize = 1;
-    for (const Column& c : spec.columns)
+    for (const Column& c : layout.columns)
         recordSize += c.length;
-    int16_t headerLength = spec.headerLength.value_or(int16_t(32 + 32 * spec.columns.size() + 1));
+    int16_t headerLength = layout.headerLength.value_or(int16_t(32 + 32 * layout.columns.size() + 1));
     std::string bytes(32, '\0');
-    bytes[0] = char(spec.version);
+    bytes[0] = char(layout.version);
     bytes[1] = char(109); // 2009-03-15
     bytes[2] = 3;
     bytes[3] = 15;
-    Put32(bytes, 4, uint32_t(spec.recordCount.value_or(int32_t(spec.records.size()))));
+    Put32(bytes, 4, uint32_t(layout.recordCount.value_or(int32_t(layout.records.size()))));
     Put16(bytes, 8, uint16_t(headerLength));
-    Put16(bytes, 10, spec.recordLength.value_or(uint16_t(recordSize)));
-    for (const Column& c : spec.columns) {
+    Put16(bytes, 10, layout.recordLength.value_or(uint16_t(recordSize)));
+    for (const Column& c : layout.columns) {
         std::string d(32, '\0');
         d.replace(0, std::min<std::size_t>(c.name.size(), 11), c.name.substr(0, 11));
         d[11] = c.type;
@@ -46,9 +46,9 @@ std::string TableBytes(const TableSpec& spec) {
     bytes.push_back('\x0D');
     if (headerLength >= 0) // pad or cut to the header length
         bytes.resize(std::size_t(std::max<int>(headerLength, 32)), '\0');
-    for (const std::string& r : spec.records)
+    for (const std::string& r : layout.records)
         bytes += r;
-    if (spec.eofMarker)
+    if (layout.eofMarker)
         bytes.push_back('\x1A');
     return bytes;
 }

@@ -18,7 +18,7 @@ struct Column {
     int decimals = 0;
 };
 
-struct TableSpec {
+struct TableLayout {
     std::vector<Column> columns;
     std::vector<std::string> records;     // whole records: the deletion flag, then the columns
     std::optional<int32_t> recordCount;   // the header's count; the number of records by default
@@ -28,7 +28,7 @@ struct TableSpec {
     uint8_t version = 0x03;
 };
 
-std::string TableBytes(const TableSpec& spec);
+std::string TableBytes(const TableLayout& layout);
 
 // Texts padded with blanks to n bytes: on the right (text columns) or on the left (numbers).
 std::string Left(const std::string& text, std::size_t n);
@@ -49,8 +49,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     std::string Write(const std::string& name, const std::string& bytes);
-    std::string Write(const std::string& name, const TableSpec& spec) {
-        return Write(name, TableBytes(spec));
+    std::string Write(const std::string& name, const TableLayout& layout) {
+        return Write(name, TableBytes(layout));
     }
     static std::string Read(const std::string& path);
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }

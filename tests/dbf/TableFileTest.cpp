@@ -14,11 +14,11 @@ class TableFile : public TableFolder {
 protected:
     // A receipt table of two rows, its header record length as given.
     std::string ReceiptTable(uint16_t recordLength = 41) {
-        TableSpec spec{
+        TableLayout layout{
             ReceiptColumns(),
             {ReceiptRow("Milk", "12.50", "1.000", "1"), ReceiptRow("Bread", "3.20", "2.500", "2")}};
-        spec.recordLength = recordLength;
-        return Write("Check.dbf", spec);
+        layout.recordLength = recordLength;
+        return Write("Check.dbf", layout);
     }
 };
 
@@ -68,10 +68,10 @@ TEST_F(TableFile, TheHeaderLengthCountsTheDescriptors) {
         int columns;
     } cases[] = {{97, 2}, {96, 2}, {95, 1}, {65, 1}, {64, 1}, {63, 0}, {33, 0}, {32, 0}, {0, 0}, {-1, 0}};
     for (const Case& c : cases) {
-        TableSpec spec{{{"A", 'C', 3}, {"B", 'N', 2}}, {" abc12"}};
-        spec.headerLength = c.headerLength;
+        TableLayout layout{{{"A", 'C', 3}, {"B", 'N', 2}}, {" abc12"}};
+        layout.headerLength = c.headerLength;
         TTbDBF table;
-        table.SetTableName(Write("t.dbf", spec));
+        table.SetTableName(Write("t.dbf", layout));
         table.Open();
         EXPECT_EQ(table.FieldDefs().Count(), c.columns) << c.headerLength;
         EXPECT_EQ(table.FieldCount(), c.columns) << c.headerLength;
@@ -80,9 +80,9 @@ TEST_F(TableFile, TheHeaderLengthCountsTheDescriptors) {
 }
 
 TEST_F(TableFile, ATableWithoutColumnsHasRecordsOfTheFlagAlone) {
-    TableSpec spec{{}, {" ", "*", " "}};
+    TableLayout layout{{}, {" ", "*", " "}};
     TTbDBF table;
-    table.SetTableName(Write("t.dbf", spec));
+    table.SetTableName(Write("t.dbf", layout));
     table.Open();
     EXPECT_EQ(table.RecordSize(), 1);
     int rows = 0;
@@ -92,9 +92,9 @@ TEST_F(TableFile, ATableWithoutColumnsHasRecordsOfTheFlagAlone) {
 }
 
 TEST_F(TableFile, AnElevenByteNameAreaWithoutZeroGivesAnElevenCharacterName) {
-    TableSpec spec{{{"ABCDEFGHIJK", 'C', 4}, {"SHORT", 'L', 1}}, {" abcdT"}};
+    TableLayout layout{{{"ABCDEFGHIJK", 'C', 4}, {"SHORT", 'L', 1}}, {" abcdT"}};
     TTbDBF table;
-    table.SetTableName(Write("t.dbf", spec));
+    table.SetTableName(Write("t.dbf", layout));
     table.Open();
     EXPECT_EQ(table.FieldDefs()[0].Name, "ABCDEFGHIJK");
     EXPECT_EQ(table.FieldByName("abcdefghijk").AsString(), "abcd");
@@ -103,9 +103,9 @@ TEST_F(TableFile, AnElevenByteNameAreaWithoutZeroGivesAnElevenCharacterName) {
 
 TEST_F(TableFile, ColumnNamesPassTheAnsiToOemConversion) {
     // "ЦЕНА" in Windows-1251 becomes the DOS 866 bytes on a Russian system.
-    TableSpec spec{{{"\xD6\xC5\xCD\xC0", 'N', 3}}, {"  7"}};
+    TableLayout layout{{{"\xD6\xC5\xCD\xC0", 'N', 3}}, {"  7"}};
     TTbDBF table;
-    table.SetTableName(Write("t.dbf", spec));
+    table.SetTableName(Write("t.dbf", layout));
     table.Open();
     std::string name = table.FieldDefs()[0].Name;
     ASSERT_EQ(name.size(), 4u);
@@ -119,8 +119,8 @@ TEST_F(TableFile, AMemoColumnKeepsItsBytesWhenTheRecordIsRewritten) {
     const std::string memo("\x01\x02"
                            "000001\xFF\x00",
                            10);
-    TableSpec spec{{{"NAME", 'C', 5}, {"NOTE", 'M', 10}, {"QTY", 'N', 3}}, {" Milk " + memo + "  2"}};
-    std::string path = Write("t.dbf", spec);
+    TableLayout layout{{{"NAME", 'C', 5}, {"NOTE", 'M', 10}, {"QTY", 'N', 3}}, {" Milk " + memo + "  2"}};
+    std::string path = Write("t.dbf", layout);
     std::string before = Read(path);
     {
         TTbDBF table;
@@ -251,9 +251,9 @@ TEST_F(TableFile, FailedOpensLeaveTheTableClosedAndTheFileUnchanged) {
          "Stream read error"},
         {"two columns of one name",
          [] {
-             TableSpec spec{{{"PRICE", 'N', 4}, {"price", 'C', 4}}, {" 1234abcd"}};
-             spec.recordLength = 0;
-             return TableBytes(spec);
+             TableLayout layout{{{"PRICE", 'N', 4}, {"price", 'C', 4}}, {" 1234abcd"}};
+             layout.recordLength = 0;
+             return TableBytes(layout);
          }(),
          "Duplicate field name 'price'"},
         {"a column without a name", TableBytes({{{"", 'C', 4}}, {" abcd"}}), "Field name missing"},
@@ -280,7 +280,7 @@ TEST_F(TableFile, FailedOpensLeaveTheTableClosedAndTheFileUnchanged) {
 
 TEST_F(TableFile, EveryOpenReadsItsFileAfresh) {
     std::string receipt = ReceiptTable();
-    std::string other = Write("Other.dbf", TableSpec{{{"CODE", 'N', 3}}, {"  7", "  8"}});
+    std::string other = Write("Other.dbf", TableLayout{{{"CODE", 'N', 3}}, {"  7", "  8"}});
     TTbDBF table;
     table.SetTableName(receipt);
     table.Open();
