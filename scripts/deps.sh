@@ -39,6 +39,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ $needs_i386 -eq 1 ] && dpkg --add-architecture i386
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 has_locale || localedef -i ru_RU -c -f UTF-8 "$locale_name"
