@@ -29,21 +29,6 @@ private:
     int exceptions_;
 };
 
-const char* FieldTypeName(TFieldType type) {
-    switch (type) {
-    case ftString:
-        return "String";
-    case ftFloat:
-        return "Float";
-    case ftDate:
-        return "Date";
-    case ftBoolean:
-        return "Boolean";
-    default:
-        return "Unknown";
-    }
-}
-
 } // namespace
 
 TDataSet::~TDataSet() = default;

@@ -40,6 +40,9 @@ enum TDataAction { daFail, daAbort, daRetry };
 
 enum TFieldType { ftUnknown, ftString, ftFloat, ftDate, ftBoolean };
 
+// The type's name as messages and dumps show it ("String", "Float", ...).
+const char* FieldTypeName(TFieldType type);
+
 using TRecordBuffer = uint8_t*;
 // A record's bookmark as the dataset writes it; empty for none.
 using TBookmark = std::vector<uint8_t>;

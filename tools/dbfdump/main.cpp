@@ -50,21 +50,6 @@ std::string JsonNumber(double value) {
     return std::string(buffer, end);
 }
 
-const char* TypeName(TFieldType type) {
-    switch (type) {
-    case ftString:
-        return "String";
-    case ftFloat:
-        return "Float";
-    case ftDate:
-        return "Date";
-    case ftBoolean:
-        return "Boolean";
-    default:
-        return "Unknown";
-    }
-}
-
 // The decimals of a numeric column, as its display format shows them.
 int Decimals(const TDataSet& table, const TFieldDef& def) {
     auto* field = dynamic_cast<const TFloatField*>(table.FindField(def.Name));
@@ -81,7 +66,7 @@ std::string DefinitionsLine(const TDataSet& table) {
         line += i ? ",{\"name\":" : "{\"name\":";
         line += Json(def.Name);
         line += ",\"type\":\"";
-        line += TypeName(def.DataType);
+        line += FieldTypeName(def.DataType);
         line += "\",\"size\":";
         line += std::to_string(def.Size);
         line += ",\"decimals\":";
