@@ -185,6 +185,45 @@ TEST_F(ReceiptRun, HeaderOnlyReceipt) {
     EXPECT_EQ(progress, std::vector<int32_t>{100});
 }
 
+TEST_F(ReceiptRun, KeyboardResetAndCashModeTestByModel) {
+    for (int model = 1; model <= 11; ++model) {
+        Start(sim::Register::OfModel(model));
+        ASSERT_TRUE(check.AddTitleLine("SHOP"));
+        uint32_t begun = clock.TickCount();
+        ASSERT_TRUE(check.Print(true)) << model;
+        // The keys pressed before the header and footer.
+        Bytes reset;
+        const sim::LoggedFrame* lastKey = nullptr;
+        const sim::LoggedFrame* firstRead = nullptr;
+        for (const sim::LoggedFrame& f : simLine.Log()) {
+            if (f.parity != sim::Parity::Space || f.bytes.size() < 3)
+                continue;
+            if (f.bytes[1] == sim::Command::HeaderFooter)
+                break;
+            if (f.bytes[1] == sim::Command::KeyTransit && !firstRead) {
+                reset.push_back(f.bytes[2]);
+                lastKey = &f;
+            }
+            if (f.bytes[1] == sim::Command::ReadRam && !firstRead)
+                firstRead = &f;
+        }
+        Bytes expected = model == 1 || model == 7                  ? Bytes{}
+                         : model == 5 || model == 6 || model >= 10 ? Bytes{0, 0}
+                                                                   : Bytes{23, 23};
+        EXPECT_EQ(reset, expected) << model;
+        // Every model pauses 100 ms before the readiness checks, also those that press nothing.
+        ASSERT_NE(firstRead, nullptr) << model;
+        uint32_t resetDone = lastKey ? lastKey->tick : begun;
+        EXPECT_GE(firstRead->tick - resetDone, 100u) << model;
+        EXPECT_LT(firstRead->tick - resetDone, 110u) << model;
+        // The readiness checks begin with the cash mode on the models that report it.
+        bool cashMode = model != 3 && model != 4 && model != 8 && model != 9;
+        uint16_t address = cashMode ? driver::MemoryMap.AddrCashMode : driver::MemoryMap.AddrTapeState1;
+        EXPECT_EQ(firstRead->bytes[2] | firstRead->bytes[3] << 8, address) << model;
+        check.ClearTitle();
+    }
+}
+
 TEST_F(ReceiptRun, CashlessOnModel1) {
     Start(1);
     FillSample();
