@@ -413,8 +413,11 @@ TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
     EXPECT_TRUE(tracelog::TraceEnabled);
     EXPECT_EQ(check.Count, 1); // not cleared
     ASSERT_EQ(Printed().size(), 1u);
-    EXPECT_EQ(reg->workMode, 0);
-    EXPECT_FALSE(reg->locked);
+    // Work mode 0 and the unlock end the run.
+    auto frames = Frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(HexText(frames[frames.size() - 2]), "02 12 00 EB");
+    EXPECT_EQ(HexText(frames.back()), "02 0A 00 F3");
     // Nothing was traced while the trace was off.
     Lines trace = RunTrace();
     EXPECT_EQ(trace.back(), "Чек закрыт на кассе"_cp);
@@ -428,6 +431,62 @@ TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
     });
     ASSERT_NE(first, log.end());
     EXPECT_GT(log.back().tick - first->tick, 12000u - 1000u);
+}
+
+TEST_F(ReceiptRun, PausesOfTheRun) {
+    sim::Register r = sim::Register::OfModel(9);
+    r.receipt.sanctionState = sim::State::Sanction; // one round of the close wait gives a sanction
+    r.receipt.printTimeBase = 3100;                 // the first read of the print wait goes unanswered
+    r.receipt.printTimePerLine = 0;
+    Start(std::move(r));
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    ASSERT_TRUE(check.Print(true));
+    std::vector<const sim::LoggedFrame*> frames;
+    for (const sim::LoggedFrame& f : simLine.Log())
+        if (f.parity == sim::Parity::Space)
+            frames.push_back(&f);
+    auto at = [&](const std::string& hex, std::size_t from = 0) {
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i]->bytes == Hex(hex))
+                return i;
+        ADD_FAILURE() << "no frame " << hex;
+        return frames.size() - 1;
+    };
+    auto gap = [&](std::size_t from, std::size_t to) { return frames[to]->tick - frames[from]->tick; };
+    // Each interval is the pause plus the few milliseconds of the exchanges around it.
+    auto expectPause = [&](std::size_t from, std::size_t to, uint32_t pause, const char* what) {
+        EXPECT_GE(gap(from, to), pause) << what;
+        EXPECT_LT(gap(from, to), pause + 6) << what;
+    };
+
+    // The acceptance wait pauses 25 ms before each status read.
+    std::size_t answer =
+        std::size_t(std::find_if(frames.begin(), frames.end(),
+                                 [](const sim::LoggedFrame* f) { return f->bytes[1] == 0x10; }) -
+                    frames.begin());
+    ASSERT_LT(answer + 1, frames.size());
+    EXPECT_EQ(HexText(frames[answer + 1]->bytes), "01 0E F0");
+    expectPause(answer, answer + 1, 25, "acceptance");
+
+    // After the print key: the state 14 read and its sanction, 200 ms, the closed state, 300 ms,
+    // the sanction after the close, 1000 ms, the first read of the print wait.
+    std::size_t printKey = at("02 11 1F CD");
+    std::size_t sanction = at("01 0F EF", printKey);
+    std::size_t closed = at("01 0E F0", sanction);
+    std::size_t afterClose = at("01 0F EF", closed);
+    std::size_t firstRead = at("04 06 00 00 01 F4", afterClose);
+    expectPause(sanction, closed, 200, "close wait");
+    expectPause(closed, afterClose, 300, "after the close");
+    expectPause(afterClose, firstRead, 1000, "print wait");
+
+    // The unanswered read: ten attempts; its last echo wait and pause, then 1000 ms to the next.
+    ASSERT_LT(firstRead + 10, frames.size());
+    EXPECT_EQ(HexText(frames[firstRead + 10]->bytes), "04 06 00 00 01 F4");
+    expectPause(firstRead + 9, firstRead + 10, 150 + 10 + 1000, "next read of the print wait");
+    // The print is over: 200 ms, then work mode 0, which ends the run.
+    ASSERT_EQ(firstRead + 12, frames.size());
+    EXPECT_EQ(HexText(frames.back()->bytes), "02 12 00 EB");
+    expectPause(firstRead + 10, firstRead + 11, 200, "leaving work mode");
 }
 
 TEST_F(ReceiptRun, LineNotTakenAfterTwentyPolls) {
