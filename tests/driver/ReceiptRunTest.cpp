@@ -371,6 +371,53 @@ TEST_F(ReceiptRun, PurchaseRecordThatDiffersOnce) {
     EXPECT_EQ(differ[2], "Цена ориг=12,34   Цена в ККМ=12,35"_cp);
 }
 
+TEST_F(ReceiptRun, PurchaseRecordsDecodedAndCompared) {
+    struct Case {
+        const char* record; // bytes 0-8 of the first purchase record
+        const char *price, *quantity;
+        const char* quantityLine; // empty when the record matches the line
+        const char* priceLine;
+    };
+    const Case cases[] = {
+        {"00 00 04 D2 02 00 00 00 00", "12.34", "1", "", ""},
+        {"00 00 05 DC 03 00 00 27 10", "100.00", "1.5", "", ""}, // A 1500 with 3 decimals
+        {"00 00 00 02 07 00 00 27 10", "100.00", "2", "", ""},   // other decimals: A is whole
+        {"00 00 00 97 02 00 00 27 10", "100.00", "1.5", "Кол-во ориг=1.500   Кол-во в ККМ=1.510",
+         "Цена ориг=100.00   Цена в ККМ=100.00"},
+        {"00 00 04 D2 02 00 00 00 00", "12.34", "2", "Кол-во ориг=2.000   Кол-во в ККМ=1.000",
+         "Цена ориг=12.34   Цена в ККМ=12.34"},
+    };
+    for (const Case& c : cases) {
+        Start(2);
+        check.ClearSales();
+        ASSERT_TRUE(check.AddSale(Sale("MILK", c.price, c.quantity, 1)));
+        // The register's records, with the first one as the case has it.
+        Bytes record = Hex(c.record);
+        sim::CommandHandler read = *reg->Handler(sim::Command::ReadRam);
+        reg->SetHandler(sim::Command::ReadRam, [read, record](sim::Register& r, const sim::Request& q) {
+            sim::Reply reply = read(r, q);
+            if (q.data == Bytes{0x82, 0x42, 0x78} && reply.answer)
+                std::copy(record.begin(), record.end(), reply.answer->begin());
+            return reply;
+        });
+        bool matches = *c.quantityLine == 0;
+        EXPECT_EQ(check.Print(true), matches) << c.record;
+        Lines trace = RunTrace();
+        auto dump = std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp);
+        ASSERT_GE(trace.end() - dump, 4) << c.record;
+        EXPECT_EQ(dump[1].substr(0, 27), std::string(c.record) + " ") << c.record;
+        if (matches) {
+            EXPECT_EQ(dump[2], "") << c.record;
+        } else {
+            EXPECT_EQ(dump[2], "Данные компоненты и кассы разные!"_cp) << c.record;
+            EXPECT_EQ(dump[3], platform::Utf8ToCp1251(c.quantityLine)) << c.record;
+            ASSERT_GE(trace.end() - dump, 5) << c.record;
+            EXPECT_EQ(dump[4], platform::Utf8ToCp1251(c.priceLine)) << c.record;
+            EXPECT_EQ(driver::LastError, 10) << c.record;
+        }
+    }
+}
+
 TEST_F(ReceiptRun, RegisterThatNeverCloses) {
     Start(7);
     FillSample();
