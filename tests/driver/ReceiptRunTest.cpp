@@ -39,8 +39,13 @@ protected:
             reg = std::make_unique<sim::Register>(std::move(r));
             ASSERT_TRUE(ConnectTo(*reg, k));
         }
-        k.OnProgress = [this](TZOR100K*, int32_t value) { progress.push_back(value); };
+        k.OnProgress = [this](TZOR100K*, int32_t value) {
+            progress.push_back(value);
+            Lines trace = NewTraceLines();
+            progressAfter.push_back(trace.empty() ? "" : trace.back());
+        };
         progress.clear();
+        progressAfter.clear();
         ForgetWhatHappened();
     }
     // The three lines of the sample receipt, with header and footer.
@@ -76,6 +81,7 @@ protected:
     TZOR100K k;
     TCheck& check = *k.Check;
     std::vector<int32_t> progress;
+    Lines progressAfter; // the trace line written last before each progress value
 };
 
 TEST_F(ReceiptRun, SaleWithDiscountOnModel7) {
@@ -115,6 +121,11 @@ TEST_F(ReceiptRun, SaleWithDiscountOnModel7) {
     // Model 7 gets no keyboard reset: the keys are the total and the print key.
     EXPECT_EQ(Keys(), (Bytes{22, 31}));
     EXPECT_EQ(progress, (std::vector<int32_t>{0, 33, 66, 100}));
+    // A line's progress comes before its trace line, the last after the total key.
+    ASSERT_EQ(progressAfter.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(progressAfter[std::size_t(i)].rfind("AnswerOnPLU", 0), 0u) << progressAfter[std::size_t(i)];
+    EXPECT_EQ(progressAfter[3], "Переход в состояние ИТОГ"_cp);
     EXPECT_EQ(RunTrace(), (Lines{"Добавлена покупка 1"_cp, "Добавлена покупка 2"_cp, "Добавлена покупка 3"_cp,
                                  "Добавлена скидка -5"_cp, "Переход в состояние ИТОГ"_cp, "Вывод чека"_cp,
                                  "Ожидание вывода чека на кассе"_cp, "Чек закрыт на кассе"_cp,
@@ -163,6 +174,16 @@ TEST_F(ReceiptRun, ReturnOnModel1) {
     EXPECT_EQ(check.Count, 1);
     EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
     EXPECT_EQ(RunTrace().back(), "ERROR (19) Недостаточно наличных в кассе."_cp);
+
+    // The same sum as a sale: the drawer is not read.
+    ForgetWhatHappened();
+    check.SetReturn(false);
+    EXPECT_TRUE(check.Print(true));
+    auto reads = FramesOf(sim::Command::ReadRam);
+    uint16_t drawerCash = driver::MemoryMap.AddrDrawerCash;
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                            [drawerCash](const Bytes& f) { return (f[2] | f[3] << 8) == drawerCash; }),
+              0);
 }
 
 TEST_F(ReceiptRun, HeaderOnlyReceipt) {
@@ -276,6 +297,11 @@ TEST_F(ReceiptRun, RefusedCashlessCloseEntersTheReceiptAgain) {
     Lines trace = RunTrace();
     EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
               trace.end());
+    // The refused close leaves work mode at once.
+    auto frames = Frames();
+    auto close = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x19; });
+    ASSERT_LT(close + 1, frames.end());
+    EXPECT_EQ(HexText(close[1]), "02 12 00 EB");
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
@@ -298,6 +324,15 @@ TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
               3);
     // Each attempt: the keyboard reset, then the reset after the difference.
     EXPECT_EQ(Keys(), (Bytes{23, 23, 22, 23, 23, 23, 23, 22, 23, 23, 23, 23, 22, 23, 23}));
+    // After the count: the two reset keys, each in its dialogue, then work mode 0.
+    auto frames = Frames();
+    auto count = std::find(frames.begin(), frames.end(), Hex("04 06 9F 4A 01 0B"));
+    ASSERT_LT(count + 9, frames.end());
+    Bytes commands;
+    for (auto f = count + 1; f != count + 10; ++f)
+        commands.push_back((*f)[1]);
+    EXPECT_EQ(commands, (Bytes{0x12, 0x0B, 0x0E, 0x11, 0x12, 0x0B, 0x0E, 0x11, 0x12}));
+    EXPECT_EQ(HexText(count[9]), "02 12 00 EB");
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatCannotBeReadIsZero) {
@@ -536,6 +571,24 @@ TEST_F(ReceiptRun, PausesOfTheRun) {
     expectPause(firstRead + 10, firstRead + 11, 200, "leaving work mode");
 }
 
+TEST_F(ReceiptRun, LeavingWorkModeAfterThePrintIsTriedThreeTimes) {
+    Start(7);
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    // Work mode 0 goes unanswered once the receipt is printed.
+    sim::CommandHandler mode = *reg->Handler(sim::Command::WorkMode);
+    reg->SetHandler(sim::Command::WorkMode, [mode](sim::Register& r, const sim::Request& q) {
+        return !r.receipt.receipts.empty() && q.data == Bytes{0} ? sim::Reply::Ignore() : mode(r, q);
+    });
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(check.Count, 0); // cleared all the same
+    auto frames = Frames();
+    auto lastRead = std::find(frames.rbegin(), frames.rend(), Hex("04 06 00 00 01 F4"));
+    ASSERT_NE(lastRead, frames.rend());
+    EXPECT_EQ(lastRead - frames.rbegin(), 3 * 10); // three requests of ten attempts each, then nothing
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), Hex("02 12 00 EB")), 3 * 10);
+    EXPECT_EQ(RunTrace().back(), "Вывод чека завершен"_cp);
+}
+
 TEST_F(ReceiptRun, LineNotTakenAfterTwentyPolls) {
     Start(7);
     FillSample();
@@ -691,6 +744,10 @@ TEST_F(ReceiptRun, ReadinessChecks) {
         EXPECT_FALSE(check.Print(true)) << c.what;
         EXPECT_EQ(driver::LastError, c.error) << c.what;
         EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty()) << c.what;
+        // Only the cash-mode test leaves work mode; the run itself does not.
+        auto modes = FramesOf(sim::Command::WorkMode);
+        EXPECT_EQ(modes, c.error == 6 ? std::vector<Bytes>{Hex("02 12 00 EB")} : std::vector<Bytes>{})
+            << c.what;
         EXPECT_EQ(RunTrace().back(),
                   "ERROR (" + std::to_string(c.error) + ") " + driver::ErrorTexts[c.error]);
     }
