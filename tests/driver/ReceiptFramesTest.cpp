@@ -157,6 +157,17 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
          200},
         {11, [](auto& k) { return k.AnswerOnPLUQTY(Milk()); },
          "ERROR AnswerOnPLUQTYMK ошибка вызова ф-ции"_cp, 500},
+        // The header and footer and the discount go alike.
+        {1, [](auto& k) { return k.SendTitleBottom(1, 0, "SHOP", "", "", "", "", ""); },
+         "ERROR SendTitleBottom ошибка вызова ф-ции"_cp, 200},
+        {5, [](auto& k) { return k.SendTitleBottom(1, 0, "SHOP", "", "", "", "", ""); },
+         "ERROR SendTitleBottomMK ошибка вызова ф-ции"_cp, 200},
+        {1,
+         [](auto& k) {
+             uint8_t answer = 0;
+             return k.SendDiscount(5, true, answer);
+         },
+         "ERROR SendDiscount ошибка вызова ф-ции"_cp, 200},
     };
     for (const Case& c : cases) {
         TestRegister reg(line, {5});
@@ -170,7 +181,7 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
         EXPECT_EQ(reg.frames.size(), 10u);
         // Each attempt: its clear purge, the selection (purge, 1 ms poll), the echo wait; no pause.
         EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1)) << c.line;
-        EXPECT_EQ(Purges().size(), 20u);
+        EXPECT_EQ(Purges(), std::vector<uint32_t>(20, 12)) << c.line; // clear purges only
         EXPECT_EQ(driver::LastError, 13);
         EXPECT_EQ(NewTrace().back(), c.line);
     }
