@@ -513,6 +513,13 @@ TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
     });
     ASSERT_NE(first, log.end());
     EXPECT_GT(log.back().tick - first->tick, 12000u - 1000u);
+
+    // The trace is on again before the unlock, whose failure it shows.
+    ForgetWhatHappened();
+    reg->receipt.printing = false; // the first receipt is out
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::Lock});
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(RunTrace().back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
 }
 
 TEST_F(ReceiptRun, PausesOfTheRun) {
