@@ -88,18 +88,11 @@ TEST_F(CheckTest, SumLimits) {
         bool accepted;
     };
     const Row rows[] = {
-        {"1000.00", "1", true},
-        {"1000.01", "1", false}, // MaxSum for a one-unit line
-        {"35555.57", "1.125", false},
-        {"32000.02", "1.25", true}, // 40000.02: the 40000 and 400000 limits
-        {"320000.00", "0.125", true},
-        {"320000.08", "0.125", false}, // 40000.00 passes, 40000.01 not
-        {"200000.00", "2", true},
-        {"200000.01", "2", false},
-        {"200000.00", "-2", true},
-        // Line sums of a half kopeck at the limits round to even: 40000.005 and 400000.005 pass.
-        {"35555.56", "1.125", true},
-        {"1600000.02", "0.25", true},
+        {"1000.00", "1", true},       {"1000.01", "1", false},       // MaxSum for a one-unit line
+        {"35555.57", "1.125", false}, {"32000.02", "1.25", true},    // 40000.02: the 40000 and 400000 limits
+        {"320000.00", "0.125", true}, {"320000.08", "0.125", false}, // 40000.00 passes, 40000.01 not
+        {"200000.00", "2", true},     {"200000.01", "2", false},     {"200000.00", "-2", true},
+        {"35555.56", "1.125", true},  {"1600000.02", "0.25", true}, // 40000.005, 400000.005: to even
     };
     for (const Row& row : rows) {
         check.ClearSales();

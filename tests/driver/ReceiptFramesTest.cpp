@@ -329,12 +329,13 @@ TEST_F(ReceiptFrames, CashlessCloseNeverAnswered) {
         {1, 150, "ERROR CloseCreditCheck ошибка вызова ф-ции"_cp},
         {10, 250, "ERROR CloseCreditCheckMK ошибка вызова ф-ции"_cp},
     };
+    bool reported = false;
+    k.OnError = [&](driver::TZOR100K*) { reported = true; };
     for (const Case& c : cases) {
         TestRegister reg(line, {5});
         reg.silentFrames = 100;
         k.ModelType = c.model;
-        bool reported = false;
-        k.OnError = [&](driver::TZOR100K*) { reported = true; };
+        reported = false;
         traceMark = TraceLines().size();
         uint64_t t0 = Elapsed();
         EXPECT_FALSE(k.CloseCreditCheck());
