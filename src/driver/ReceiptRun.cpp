@@ -67,7 +67,8 @@ bool HasCashModeTest(uint8_t model) {
     return model == 1 || model == 2 || model == 5 || model == 6 || model == 7 || model == 10 || model == 11;
 }
 
-// The keys that clear the register's keyboard input before a receipt; empty: none.
+// The keys that clear the register's keyboard input before a receipt; the empty sequence of
+// models 1 and 7 presses nothing.
 std::string ResetKeys(uint8_t model) {
     switch (model) {
     case 2:
@@ -218,12 +219,10 @@ bool TCheck::SendToKkm(bool CheckFirst) {
     int32_t step = ProgressStep(Count);
     int32_t progress = 0;
 
-    std::string reset = ResetKeys(k.ModelType);
-    if (!reset.empty()) {
-        if (!k.SendKeys(reset))
-            return fail();
-        platform::Sleep(ResetPause);
-    }
+    // Also with nothing to press the register gets its pause before the readiness checks.
+    if (!k.SendKeys(ResetKeys(k.ModelType)))
+        return fail();
+    platform::Sleep(ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
         k.ReportError();
         return false;

@@ -157,6 +157,17 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
          200},
         {11, [](auto& k) { return k.AnswerOnPLUQTY(Milk()); },
          "ERROR AnswerOnPLUQTYMK ошибка вызова ф-ции"_cp, 500},
+        // The header and footer and the discount go alike.
+        {1, [](auto& k) { return k.SendTitleBottom(1, 0, "SHOP", "", "", "", "", ""); },
+         "ERROR SendTitleBottom ошибка вызова ф-ции"_cp, 200},
+        {5, [](auto& k) { return k.SendTitleBottom(1, 0, "SHOP", "", "", "", "", ""); },
+         "ERROR SendTitleBottomMK ошибка вызова ф-ции"_cp, 200},
+        {1,
+         [](auto& k) {
+             uint8_t answer = 0;
+             return k.SendDiscount(5, true, answer);
+         },
+         "ERROR SendDiscount ошибка вызова ф-ции"_cp, 200},
     };
     for (const Case& c : cases) {
         TestRegister reg(line, {5});
@@ -170,7 +181,7 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
         EXPECT_EQ(reg.frames.size(), 10u);
         // Each attempt: its clear purge, the selection (purge, 1 ms poll), the echo wait; no pause.
         EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1)) << c.line;
-        EXPECT_EQ(Purges().size(), 20u);
+        EXPECT_EQ(Purges(), std::vector<uint32_t>(20, 12)) << c.line; // clear purges only
         EXPECT_EQ(driver::LastError, 13);
         EXPECT_EQ(NewTrace().back(), c.line);
     }
@@ -309,18 +320,31 @@ TEST_F(ReceiptFrames, CashlessCloseAnswers) {
 }
 
 TEST_F(ReceiptFrames, CashlessCloseNeverAnswered) {
-    TestRegister reg(line, {5});
-    reg.silentFrames = 100;
+    struct Case {
+        uint8_t model;
+        uint32_t ackWait;
+        std::string line;
+    };
+    const Case cases[] = {
+        {1, 150, "ERROR CloseCreditCheck ошибка вызова ф-ции"_cp},
+        {10, 250, "ERROR CloseCreditCheckMK ошибка вызова ф-ции"_cp},
+    };
     bool reported = false;
     k.OnError = [&](driver::TZOR100K*) { reported = true; };
-    uint64_t t0 = Elapsed();
-    EXPECT_FALSE(k.CloseCreditCheck());
-    EXPECT_EQ(reg.frames.size(), 10u);
-    EXPECT_EQ(Elapsed() - t0, 10u * (1 + 150 + 1 + 10));
-    EXPECT_EQ(driver::LastError, 2);
-    EXPECT_TRUE(reported);
-    EXPECT_EQ(NewTrace(), (Lines{"ERROR (2) Ошибка интерфейса с ККМ."_cp,
-                                 "ERROR CloseCreditCheck ошибка вызова ф-ции"_cp}));
+    for (const Case& c : cases) {
+        TestRegister reg(line, {5});
+        reg.silentFrames = 100;
+        k.ModelType = c.model;
+        reported = false;
+        traceMark = TraceLines().size();
+        uint64_t t0 = Elapsed();
+        EXPECT_FALSE(k.CloseCreditCheck());
+        EXPECT_EQ(reg.frames.size(), 10u);
+        EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1 + 10)) << int(c.model);
+        EXPECT_EQ(driver::LastError, 2);
+        EXPECT_TRUE(reported);
+        EXPECT_EQ(NewTrace(), (Lines{"ERROR (2) Ошибка интерфейса с ККМ."_cp, c.line}));
+    }
 }
 
 TEST_F(ReceiptFrames, WideCashlessCloseLooksForAPendingSanction) {
@@ -360,9 +384,15 @@ TEST_F(ReceiptFrames, WideCashlessCloseLooksForAPendingSanction) {
         if (b[1] == 0x0E)
             l.Answer(Hex("01 03 FB"));
     });
+    line.ClearEvents();
     ASSERT_TRUE(k.CloseCreditCheck());
     EXPECT_EQ(statusReads, 2);
     EXPECT_EQ(frames.back()[1], 0x0E);
+    // write: address, close, address, status (no echo), address, status
+    auto retried = line.EventsOf(Kind::Write);
+    ASSERT_EQ(retried.size(), 6u);
+    EXPECT_GE(retried[4].time - retried[3].time, 200u + 250u);
+    EXPECT_LT(retried[4].time - retried[3].time, 200u + 250u + 5u);
     EXPECT_EQ(NewTrace().back(), "ERROR GetKKMStatus ошибка вызова ф-ции"_cp);
 
     // A refusal by a wide model leaves no status read.

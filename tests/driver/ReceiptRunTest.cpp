@@ -39,8 +39,13 @@ protected:
             reg = std::make_unique<sim::Register>(std::move(r));
             ASSERT_TRUE(ConnectTo(*reg, k));
         }
-        k.OnProgress = [this](TZOR100K*, int32_t value) { progress.push_back(value); };
+        k.OnProgress = [this](TZOR100K*, int32_t value) {
+            progress.push_back(value);
+            Lines trace = NewTraceLines();
+            progressAfter.push_back(trace.empty() ? "" : trace.back());
+        };
         progress.clear();
+        progressAfter.clear();
         ForgetWhatHappened();
     }
     // The three lines of the sample receipt, with header and footer.
@@ -76,6 +81,7 @@ protected:
     TZOR100K k;
     TCheck& check = *k.Check;
     std::vector<int32_t> progress;
+    Lines progressAfter; // the trace line written last before each progress value
 };
 
 TEST_F(ReceiptRun, SaleWithDiscountOnModel7) {
@@ -115,6 +121,11 @@ TEST_F(ReceiptRun, SaleWithDiscountOnModel7) {
     // Model 7 gets no keyboard reset: the keys are the total and the print key.
     EXPECT_EQ(Keys(), (Bytes{22, 31}));
     EXPECT_EQ(progress, (std::vector<int32_t>{0, 33, 66, 100}));
+    // A line's progress comes before its trace line, the last after the total key.
+    ASSERT_EQ(progressAfter.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(progressAfter[std::size_t(i)].rfind("AnswerOnPLU", 0), 0u) << progressAfter[std::size_t(i)];
+    EXPECT_EQ(progressAfter[3], "Переход в состояние ИТОГ"_cp);
     EXPECT_EQ(RunTrace(), (Lines{"Добавлена покупка 1"_cp, "Добавлена покупка 2"_cp, "Добавлена покупка 3"_cp,
                                  "Добавлена скидка -5"_cp, "Переход в состояние ИТОГ"_cp, "Вывод чека"_cp,
                                  "Ожидание вывода чека на кассе"_cp, "Чек закрыт на кассе"_cp,
@@ -163,6 +174,16 @@ TEST_F(ReceiptRun, ReturnOnModel1) {
     EXPECT_EQ(check.Count, 1);
     EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
     EXPECT_EQ(RunTrace().back(), "ERROR (19) Недостаточно наличных в кассе."_cp);
+
+    // The same sum as a sale: the drawer is not read.
+    ForgetWhatHappened();
+    check.SetReturn(false);
+    EXPECT_TRUE(check.Print(true));
+    auto reads = FramesOf(sim::Command::ReadRam);
+    uint16_t drawerCash = driver::MemoryMap.AddrDrawerCash;
+    EXPECT_EQ(std::count_if(reads.begin(), reads.end(),
+                            [drawerCash](const Bytes& f) { return (f[2] | f[3] << 8) == drawerCash; }),
+              0);
 }
 
 TEST_F(ReceiptRun, HeaderOnlyReceipt) {
@@ -183,6 +204,45 @@ TEST_F(ReceiptRun, HeaderOnlyReceipt) {
     // The only sanction is the one after the close.
     EXPECT_EQ(FramesOf(sim::Command::Sanction).size(), 1u);
     EXPECT_EQ(progress, std::vector<int32_t>{100});
+}
+
+TEST_F(ReceiptRun, KeyboardResetAndCashModeTestByModel) {
+    for (int model = 1; model <= 11; ++model) {
+        Start(sim::Register::OfModel(model));
+        ASSERT_TRUE(check.AddTitleLine("SHOP"));
+        uint32_t begun = clock.TickCount();
+        ASSERT_TRUE(check.Print(true)) << model;
+        // The keys pressed before the header and footer.
+        Bytes reset;
+        const sim::LoggedFrame* lastKey = nullptr;
+        const sim::LoggedFrame* firstRead = nullptr;
+        for (const sim::LoggedFrame& f : simLine.Log()) {
+            if (f.parity != sim::Parity::Space || f.bytes.size() < 3)
+                continue;
+            if (f.bytes[1] == sim::Command::HeaderFooter)
+                break;
+            if (f.bytes[1] == sim::Command::KeyTransit && !firstRead) {
+                reset.push_back(f.bytes[2]);
+                lastKey = &f;
+            }
+            if (f.bytes[1] == sim::Command::ReadRam && !firstRead)
+                firstRead = &f;
+        }
+        Bytes expected = model == 1 || model == 7                  ? Bytes{}
+                         : model == 5 || model == 6 || model >= 10 ? Bytes{0, 0}
+                                                                   : Bytes{23, 23};
+        EXPECT_EQ(reset, expected) << model;
+        // Every model pauses 100 ms before the readiness checks, also those that press nothing.
+        ASSERT_NE(firstRead, nullptr) << model;
+        uint32_t resetDone = lastKey ? lastKey->tick : begun;
+        EXPECT_GE(firstRead->tick - resetDone, 100u) << model;
+        EXPECT_LT(firstRead->tick - resetDone, 110u) << model;
+        // The readiness checks begin with the cash mode on the models that report it.
+        bool cashMode = model != 3 && model != 4 && model != 8 && model != 9;
+        uint16_t address = cashMode ? driver::MemoryMap.AddrCashMode : driver::MemoryMap.AddrTapeState1;
+        EXPECT_EQ(firstRead->bytes[2] | firstRead->bytes[3] << 8, address) << model;
+        check.ClearTitle();
+    }
 }
 
 TEST_F(ReceiptRun, CashlessOnModel1) {
@@ -237,6 +297,11 @@ TEST_F(ReceiptRun, RefusedCashlessCloseEntersTheReceiptAgain) {
     Lines trace = RunTrace();
     EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
               trace.end());
+    // The refused close leaves work mode at once.
+    auto frames = Frames();
+    auto close = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x19; });
+    ASSERT_LT(close + 1, frames.end());
+    EXPECT_EQ(HexText(close[1]), "02 12 00 EB");
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
@@ -259,6 +324,15 @@ TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
               3);
     // Each attempt: the keyboard reset, then the reset after the difference.
     EXPECT_EQ(Keys(), (Bytes{23, 23, 22, 23, 23, 23, 23, 22, 23, 23, 23, 23, 22, 23, 23}));
+    // After the count: the two reset keys, each in its dialogue, then work mode 0.
+    auto frames = Frames();
+    auto count = std::find(frames.begin(), frames.end(), Hex("04 06 9F 4A 01 0B"));
+    ASSERT_LT(count + 9, frames.end());
+    Bytes commands;
+    for (auto f = count + 1; f != count + 10; ++f)
+        commands.push_back((*f)[1]);
+    EXPECT_EQ(commands, (Bytes{0x12, 0x0B, 0x0E, 0x11, 0x12, 0x0B, 0x0E, 0x11, 0x12}));
+    EXPECT_EQ(HexText(count[9]), "02 12 00 EB");
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatCannotBeReadIsZero) {
@@ -332,6 +406,53 @@ TEST_F(ReceiptRun, PurchaseRecordThatDiffersOnce) {
     EXPECT_EQ(differ[2], "Цена ориг=12,34   Цена в ККМ=12,35"_cp);
 }
 
+TEST_F(ReceiptRun, PurchaseRecordsDecodedAndCompared) {
+    struct Case {
+        const char* record; // bytes 0-8 of the first purchase record
+        const char *price, *quantity;
+        const char* quantityLine; // empty when the record matches the line
+        const char* priceLine;
+    };
+    const Case cases[] = {
+        {"00 00 04 D2 02 00 00 00 00", "12.34", "1", "", ""},
+        {"00 00 05 DC 03 00 00 27 10", "100.00", "1.5", "", ""}, // A 1500 with 3 decimals
+        {"00 00 00 02 07 00 00 27 10", "100.00", "2", "", ""},   // other decimals: A is whole
+        {"00 00 00 97 02 00 00 27 10", "100.00", "1.5", "Кол-во ориг=1.500   Кол-во в ККМ=1.510",
+         "Цена ориг=100.00   Цена в ККМ=100.00"},
+        {"00 00 04 D2 02 00 00 00 00", "12.34", "2", "Кол-во ориг=2.000   Кол-во в ККМ=1.000",
+         "Цена ориг=12.34   Цена в ККМ=12.34"},
+    };
+    for (const Case& c : cases) {
+        Start(2);
+        check.ClearSales();
+        ASSERT_TRUE(check.AddSale(Sale("MILK", c.price, c.quantity, 1)));
+        // The register's records, with the first one as the case has it.
+        Bytes record = Hex(c.record);
+        sim::CommandHandler read = *reg->Handler(sim::Command::ReadRam);
+        reg->SetHandler(sim::Command::ReadRam, [read, record](sim::Register& r, const sim::Request& q) {
+            sim::Reply reply = read(r, q);
+            if (q.data == Bytes{0x82, 0x42, 0x78} && reply.answer)
+                std::copy(record.begin(), record.end(), reply.answer->begin());
+            return reply;
+        });
+        bool matches = *c.quantityLine == 0;
+        EXPECT_EQ(check.Print(true), matches) << c.record;
+        Lines trace = RunTrace();
+        auto dump = std::find(trace.begin(), trace.end(), "Дамп памяти покупок в ККМ перед выводом чека"_cp);
+        ASSERT_GE(trace.end() - dump, 4) << c.record;
+        EXPECT_EQ(dump[1].substr(0, 27), std::string(c.record) + " ") << c.record;
+        if (matches) {
+            EXPECT_EQ(dump[2], "") << c.record;
+        } else {
+            EXPECT_EQ(dump[2], "Данные компоненты и кассы разные!"_cp) << c.record;
+            EXPECT_EQ(dump[3], platform::Utf8ToCp1251(c.quantityLine)) << c.record;
+            ASSERT_GE(trace.end() - dump, 5) << c.record;
+            EXPECT_EQ(dump[4], platform::Utf8ToCp1251(c.priceLine)) << c.record;
+            EXPECT_EQ(driver::LastError, 10) << c.record;
+        }
+    }
+}
+
 TEST_F(ReceiptRun, RegisterThatNeverCloses) {
     Start(7);
     FillSample();
@@ -374,8 +495,11 @@ TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
     EXPECT_TRUE(tracelog::TraceEnabled);
     EXPECT_EQ(check.Count, 1); // not cleared
     ASSERT_EQ(Printed().size(), 1u);
-    EXPECT_EQ(reg->workMode, 0);
-    EXPECT_FALSE(reg->locked);
+    // Work mode 0 and the unlock end the run.
+    auto frames = Frames();
+    ASSERT_GE(frames.size(), 2u);
+    EXPECT_EQ(HexText(frames[frames.size() - 2]), "02 12 00 EB");
+    EXPECT_EQ(HexText(frames.back()), "02 0A 00 F3");
     // Nothing was traced while the trace was off.
     Lines trace = RunTrace();
     EXPECT_EQ(trace.back(), "Чек закрыт на кассе"_cp);
@@ -389,6 +513,87 @@ TEST_F(ReceiptRun, PrintThatOutlastsItsLimit) {
     });
     ASSERT_NE(first, log.end());
     EXPECT_GT(log.back().tick - first->tick, 12000u - 1000u);
+
+    // The trace is on again before the unlock, whose failure it shows.
+    ForgetWhatHappened();
+    reg->receipt.printing = false; // the first receipt is out
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::Lock});
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(RunTrace().back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+}
+
+TEST_F(ReceiptRun, PausesOfTheRun) {
+    sim::Register r = sim::Register::OfModel(9);
+    r.receipt.sanctionState = sim::State::Sanction; // one round of the close wait gives a sanction
+    r.receipt.printTimeBase = 3100;                 // the first read of the print wait goes unanswered
+    r.receipt.printTimePerLine = 0;
+    Start(std::move(r));
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    ASSERT_TRUE(check.Print(true));
+    std::vector<const sim::LoggedFrame*> frames;
+    for (const sim::LoggedFrame& f : simLine.Log())
+        if (f.parity == sim::Parity::Space)
+            frames.push_back(&f);
+    auto at = [&](const std::string& hex, std::size_t from = 0) {
+        for (std::size_t i = from; i < frames.size(); ++i)
+            if (frames[i]->bytes == Hex(hex))
+                return i;
+        ADD_FAILURE() << "no frame " << hex;
+        return frames.size() - 1;
+    };
+    auto gap = [&](std::size_t from, std::size_t to) { return frames[to]->tick - frames[from]->tick; };
+    // Each interval is the pause plus the few milliseconds of the exchanges around it.
+    auto expectPause = [&](std::size_t from, std::size_t to, uint32_t pause, const char* what) {
+        EXPECT_GE(gap(from, to), pause) << what;
+        EXPECT_LT(gap(from, to), pause + 6) << what;
+    };
+
+    // The acceptance wait pauses 25 ms before each status read.
+    std::size_t answer =
+        std::size_t(std::find_if(frames.begin(), frames.end(),
+                                 [](const sim::LoggedFrame* f) { return f->bytes[1] == 0x10; }) -
+                    frames.begin());
+    ASSERT_LT(answer + 1, frames.size());
+    EXPECT_EQ(HexText(frames[answer + 1]->bytes), "01 0E F0");
+    expectPause(answer, answer + 1, 25, "acceptance");
+
+    // After the print key: the state 14 read and its sanction, 200 ms, the closed state, 300 ms,
+    // the sanction after the close, 1000 ms, the first read of the print wait.
+    std::size_t printKey = at("02 11 1F CD");
+    std::size_t sanction = at("01 0F EF", printKey);
+    std::size_t closed = at("01 0E F0", sanction);
+    std::size_t afterClose = at("01 0F EF", closed);
+    std::size_t firstRead = at("04 06 00 00 01 F4", afterClose);
+    expectPause(sanction, closed, 200, "close wait");
+    expectPause(closed, afterClose, 300, "after the close");
+    expectPause(afterClose, firstRead, 1000, "print wait");
+
+    // The unanswered read: ten attempts; its last echo wait and pause, then 1000 ms to the next.
+    ASSERT_LT(firstRead + 10, frames.size());
+    EXPECT_EQ(HexText(frames[firstRead + 10]->bytes), "04 06 00 00 01 F4");
+    expectPause(firstRead + 9, firstRead + 10, 150 + 10 + 1000, "next read of the print wait");
+    // The print is over: 200 ms, then work mode 0, which ends the run.
+    ASSERT_EQ(firstRead + 12, frames.size());
+    EXPECT_EQ(HexText(frames.back()->bytes), "02 12 00 EB");
+    expectPause(firstRead + 10, firstRead + 11, 200, "leaving work mode");
+}
+
+TEST_F(ReceiptRun, LeavingWorkModeAfterThePrintIsTriedThreeTimes) {
+    Start(7);
+    ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+    // Work mode 0 goes unanswered once the receipt is printed.
+    sim::CommandHandler mode = *reg->Handler(sim::Command::WorkMode);
+    reg->SetHandler(sim::Command::WorkMode, [mode](sim::Register& r, const sim::Request& q) {
+        return !r.receipt.receipts.empty() && q.data == Bytes{0} ? sim::Reply::Ignore() : mode(r, q);
+    });
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(check.Count, 0); // cleared all the same
+    auto frames = Frames();
+    auto lastRead = std::find(frames.rbegin(), frames.rend(), Hex("04 06 00 00 01 F4"));
+    ASSERT_NE(lastRead, frames.rend());
+    EXPECT_EQ(lastRead - frames.rbegin(), 3 * 10); // three requests of ten attempts each, then nothing
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), Hex("02 12 00 EB")), 3 * 10);
+    EXPECT_EQ(RunTrace().back(), "Вывод чека завершен"_cp);
 }
 
 TEST_F(ReceiptRun, LineNotTakenAfterTwentyPolls) {
@@ -546,6 +751,10 @@ TEST_F(ReceiptRun, ReadinessChecks) {
         EXPECT_FALSE(check.Print(true)) << c.what;
         EXPECT_EQ(driver::LastError, c.error) << c.what;
         EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty()) << c.what;
+        // Only the cash-mode test leaves work mode; the run itself does not.
+        auto modes = FramesOf(sim::Command::WorkMode);
+        EXPECT_EQ(modes, c.error == 6 ? std::vector<Bytes>{Hex("02 12 00 EB")} : std::vector<Bytes>{})
+            << c.what;
         EXPECT_EQ(RunTrace().back(),
                   "ERROR (" + std::to_string(c.error) + ") " + driver::ErrorTexts[c.error]);
     }
