@@ -300,8 +300,6 @@ TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
                        {" r0  1", " r1  2", "*r2  2", " r3  2", " r4  1"}};
     Open(Write("t.dbf", layout));
     table_.SetFilter("QTY = 2");
-    // With restart the search starts from the record First reached, so the record found is the
-    // passing one after it.
     ASSERT_TRUE(table_.FindFirst());
     EXPECT_EQ(Code(), "r1");
     ASSERT_TRUE(table_.FindNext());
@@ -315,9 +313,42 @@ TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
     EXPECT_FALSE(table_.FindPrior());
     // Only the search filters: the walk still sees every live record.
     EXPECT_EQ(Walk(), "r0 r1 r3 r4 ");
-    table_.SetFilter("QTY = 1");
-    ASSERT_TRUE(table_.FindFirst()) << "r0 is where First stands; r4 is the next that passes";
-    EXPECT_EQ(Code(), "r4");
+}
+
+TEST_F(Navigation, FindFirstAndFindLastFindTheRecordAtTheirEnd) {
+    struct Case {
+        std::vector<std::string> records;
+        const char* filter;
+        bool forward;
+        const char* found; // nullptr: nothing is found
+    } cases[] = {
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 1", true, "r0"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 1", false, "r2"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 2", true, "r1"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 2", false, "r1"},
+        {{"*r0  1", " r1  2", " r2  1", "*r3  1"}, "QTY = 1", true, "r2"},
+        {{"*r0  1", " r1  1", " r2  2", "*r3  1"}, "QTY = 1", false, "r1"},
+        {{" r0  1"}, "QTY = 1", true, "r0"},
+        {{" r0  1"}, "QTY = 1", false, "r0"},
+        {{" r0  1", " r1  2"}, "QTY = 9", true, nullptr},
+        {{" r0  1", " r1  2"}, "QTY = 9", false, nullptr},
+        {{}, "QTY = 1", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.filter) + (c.forward ? " first" : " last");
+        table_.Close();
+        Open(Write("t.dbf", TableLayout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, c.records}));
+        table_.SetFilter(c.filter);
+        std::string scrolledTo;
+        table_.AfterScroll = [&](TDataSet&) { scrolledTo = table_.IsEmpty() ? "" : Code(); };
+        bool found = c.forward ? table_.FindFirst() : table_.FindLast();
+        table_.AfterScroll = nullptr;
+        EXPECT_EQ(found, c.found != nullptr) << what;
+        if (c.found) {
+            EXPECT_EQ(Code(), c.found) << what;
+            EXPECT_EQ(scrolledTo, c.found) << what << ": the last after-scroll event shows it";
+        }
+    }
 }
 
 TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
