@@ -186,7 +186,9 @@ void TTbDBF::WriteRecord(const uint8_t* buffer, int32_t index) {
 }
 
 void TTbDBF::AppendRecordToFile(const uint8_t* buffer) {
-    if (FRecordCount == INT32_MAX) // the count could not hold one more
+    // The count must hold one more, and the file's offsets are 32-bit: a table stays below 2^31
+    // bytes, so a header count far beyond the file's end cannot make it grow by gigabytes.
+    if (FRecordCount == INT32_MAX || RecordOffset(FRecordCount) + FRecordSize > INT32_MAX)
         throw platform::EWriteError();
     WriteRecord(buffer, FRecordCount);
 }

@@ -4,6 +4,7 @@
 #include "dbf/TbDBF.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 using namespace dbftest;
@@ -373,16 +374,25 @@ TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
 }
 
 TEST_F(Navigation, AHeaderCountBeyondAHugeGapEndsTheWalkAtOnce) {
-    TableLayout layout{{{"CODE", 'C', 2}}, {" r0"}};
-    layout.recordCount = INT32_MAX;
-    Open(Write("t.dbf", layout));
-    EXPECT_EQ(Walk(), "r0 ");
-    table_.Last();
-    EXPECT_EQ(Code(), "r0");
-    table_.Append();
-    EXPECT_THROW(table_.Post(), platform::EWriteError) << "the count cannot grow";
-    table_.Cancel();
-    EXPECT_EQ(table_.RecordCount(), INT32_MAX);
+    // Records of 3 bytes from offset 65: the record after record 715827859 would end at byte 2^31,
+    // past what the format's 32-bit offsets can reach.
+    for (int32_t count : {INT32_MAX, 1000000000, 715827860}) {
+        TableLayout layout{{{"CODE", 'C', 2}}, {" r0"}};
+        layout.recordCount = count;
+        std::string path = Write("t.dbf", layout);
+        std::string before = Read(path);
+        Open(path);
+        EXPECT_EQ(Walk(), "r0 ") << count;
+        table_.Last();
+        EXPECT_EQ(Code(), "r0");
+        table_.Append();
+        EXPECT_THROW(table_.Post(), platform::EWriteError) << count << ": the file cannot grow so far";
+        table_.Cancel();
+        EXPECT_EQ(table_.RecordCount(), count);
+        table_.Close();
+        ASSERT_EQ(std::filesystem::file_size(path), before.size()) << count;
+        EXPECT_EQ(Read(path), before) << count;
+    }
 }
 
 TEST_F(Navigation, ANegativeHeaderCountIsAnEmptyTable) {
