@@ -3,6 +3,7 @@
 
 #include "platform/CharToOem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -103,9 +104,11 @@ void TTbDBF::InternalInitFieldDefs() {
     FFieldDecimals.clear();
     FFieldOffsets.clear();
     if (count < 1) {
-        // No columns: each record is its deletion flag alone.
+        // No columns: each record is its deletion flag alone, and the records start after the
+        // header even where the header length says less, so an append is not written over by the
+        // header at close.
         FRecordSize = FDeletedFlagSize;
-        FDataOffset = headerLength;
+        FDataOffset = std::max(headerLength, HeaderSize);
         return;
     }
     int32_t sum = 0;
