@@ -149,6 +149,27 @@ TEST_F(Navigation, ABookmarkOutsideTheTableIsNotFound) {
     }
 }
 
+TEST_F(Navigation, TheCurrentRecordOutsideTheTableIsAnInvalidRecord) {
+    Open(CodeTable("  "));
+    for (bool forward : {true, false}) {
+        if (forward) { // the cursor runs past the last record
+            table_.First();
+            table_.MoveBy(2);
+        } else { // and before the first
+            table_.Last();
+            table_.MoveBy(-2);
+        }
+        try {
+            table_.Resync(rmExact); // the current record is required
+            ADD_FAILURE() << forward;
+        } catch (const EDBFError& e) {
+            EXPECT_STREQ(e.what(), "GetRecord: Invalid record");
+        }
+        table_.Resync(0); // without the requirement the nearest record shows
+        EXPECT_EQ(Code(), forward ? "r1" : "r0");
+    }
+}
+
 TEST_F(Navigation, ABookmarkOfADeletedRecordIsNotFound) {
     Open(CodeTable(" * "));
     table_.First();
