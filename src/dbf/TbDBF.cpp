@@ -3,6 +3,7 @@
 
 #include "platform/CharToOem.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -103,9 +104,11 @@ void TTbDBF::InternalInitFieldDefs() {
     FFieldDecimals.clear();
     FFieldOffsets.clear();
     if (count < 1) {
-        // No columns: each record is its deletion flag alone.
+        // No columns: each record is its deletion flag alone, and the records start after the
+        // header even where the header length says less, so an append is not written over by the
+        // header at close.
         FRecordSize = FDeletedFlagSize;
-        FDataOffset = headerLength;
+        FDataOffset = std::max(headerLength, HeaderSize);
         return;
     }
     int32_t sum = 0;
@@ -186,7 +189,9 @@ void TTbDBF::WriteRecord(const uint8_t* buffer, int32_t index) {
 }
 
 void TTbDBF::AppendRecordToFile(const uint8_t* buffer) {
-    if (FRecordCount == INT32_MAX) // the count could not hold one more
+    // The count must hold one more, and the file's offsets are 32-bit: a table stays below 2^31
+    // bytes, so a header count far beyond the file's end cannot make it grow by gigabytes.
+    if (FRecordCount == INT32_MAX || RecordOffset(FRecordCount) + FRecordSize > INT32_MAX)
         throw platform::EWriteError();
     WriteRecord(buffer, FRecordCount);
 }

@@ -157,22 +157,28 @@ bool TTbDBF::FindRecord(bool restart, bool goForward) {
     DoBeforeScroll();
     UpdateCursorPos();
     CursorPosChanged();
+    bool found = false;
     if (restart) {
         if (goForward)
             First();
         else
             Last();
+        // The record the restart reached is the first (or last) candidate itself, not the place
+        // to search from.
+        found = !IsEmpty() && MatchFilter(ActiveBuffer());
     }
-    int moved = 0;
-    FFindFiltering = true;
-    try {
-        moved = MoveBy(goForward ? 1 : -1);
-    } catch (...) {
+    if (!found) {
+        int moved = 0;
+        FFindFiltering = true;
+        try {
+            moved = MoveBy(goForward ? 1 : -1);
+        } catch (...) {
+            FFindFiltering = false;
+            throw;
+        }
         FFindFiltering = false;
-        throw;
+        found = moved != 0;
     }
-    FFindFiltering = false;
-    bool found = moved != 0;
     if (found)
         DoAfterScroll();
     return found;

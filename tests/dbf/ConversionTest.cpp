@@ -228,6 +228,42 @@ TEST_F(Conversion, ADateIsWrittenIntoItsOwnEightBytes) {
     EXPECT_EQ(StoredColumn(10), "20090315ZZ");
 }
 
+TEST_F(Conversion, ADateColumnShorterThanADateKeepsToItsOwnBytes) {
+    ScopedFormats formats('.', '.', "dd.mm.yyyy");
+    struct Case {
+        int length;
+        std::string record;  // the date column, then NEXT C 4
+        const char* message; // of the read; nullptr: no value
+        std::string stored;  // both columns after 2009-03-15 is written
+    } cases[] = {
+        {4, " 20090315", "'..2009' is not a valid date", " 20090315"},
+        {6, " 200903  15", "'.03.2009' is not a valid date", " 200903  15"},
+        {4, "     ZZZZ", nullptr, " 2009ZZZZ"},
+        {0, " ABCD", nullptr, " ABCD"},
+    };
+    for (const Case& c : cases) {
+        table_.Close();
+        TableLayout layout{{{"D", 'D', c.length}, {"NEXT", 'C', 4}}, {c.record}};
+        path_ = Write("t.dbf", layout);
+        table_.SetTableName(path_);
+        table_.Open();
+        if (c.message) {
+            try {
+                table_.FieldByName("D").AsDateTime();
+                ADD_FAILURE() << c.record;
+            } catch (const platform::EConvertError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+        } else {
+            EXPECT_TRUE(table_.FieldByName("D").IsNull()) << c.record;
+        }
+        table_.Edit();
+        table_.FieldByName("D").SetAsDateTime(Date(2009, 3, 15));
+        table_.Post();
+        EXPECT_EQ(StoredColumn(std::size_t(c.length) + 4), c.stored.substr(1)) << c.record;
+    }
+}
+
 TEST_F(Conversion, BooleansAreWrittenAsTOrF) {
     for (bool value : {true, false}) {
         OpenColumn('L', "?");

@@ -4,6 +4,7 @@
 #include "dbf/TbDBF.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 using namespace dbftest;
@@ -145,6 +146,27 @@ TEST_F(Navigation, ABookmarkOutsideTheTableIsNotFound) {
         }
         EXPECT_EQ(Code(), "r1");
         EXPECT_EQ(table_.RecNo(), 2) << "the cursor stays where it was";
+    }
+}
+
+TEST_F(Navigation, TheCurrentRecordOutsideTheTableIsAnInvalidRecord) {
+    Open(CodeTable("  "));
+    for (bool forward : {true, false}) {
+        if (forward) { // the cursor runs past the last record
+            table_.First();
+            table_.MoveBy(2);
+        } else { // and before the first
+            table_.Last();
+            table_.MoveBy(-2);
+        }
+        try {
+            table_.Resync(rmExact); // the current record is required
+            ADD_FAILURE() << forward;
+        } catch (const EDBFError& e) {
+            EXPECT_STREQ(e.what(), "GetRecord: Invalid record");
+        }
+        table_.Resync(0); // without the requirement the nearest record shows
+        EXPECT_EQ(Code(), forward ? "r1" : "r0");
     }
 }
 
@@ -300,8 +322,6 @@ TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
                        {" r0  1", " r1  2", "*r2  2", " r3  2", " r4  1"}};
     Open(Write("t.dbf", layout));
     table_.SetFilter("QTY = 2");
-    // With restart the search starts from the record First reached, so the record found is the
-    // passing one after it.
     ASSERT_TRUE(table_.FindFirst());
     EXPECT_EQ(Code(), "r1");
     ASSERT_TRUE(table_.FindNext());
@@ -315,9 +335,42 @@ TEST_F(Navigation, FindRecordAppliesTheFilterWithoutFiltering) {
     EXPECT_FALSE(table_.FindPrior());
     // Only the search filters: the walk still sees every live record.
     EXPECT_EQ(Walk(), "r0 r1 r3 r4 ");
-    table_.SetFilter("QTY = 1");
-    ASSERT_TRUE(table_.FindFirst()) << "r0 is where First stands; r4 is the next that passes";
-    EXPECT_EQ(Code(), "r4");
+}
+
+TEST_F(Navigation, FindFirstAndFindLastFindTheRecordAtTheirEnd) {
+    struct Case {
+        std::vector<std::string> records;
+        const char* filter;
+        bool forward;
+        const char* found; // nullptr: nothing is found
+    } cases[] = {
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 1", true, "r0"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 1", false, "r2"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 2", true, "r1"},
+        {{" r0  1", " r1  2", " r2  1"}, "QTY = 2", false, "r1"},
+        {{"*r0  1", " r1  2", " r2  1", "*r3  1"}, "QTY = 1", true, "r2"},
+        {{"*r0  1", " r1  1", " r2  2", "*r3  1"}, "QTY = 1", false, "r1"},
+        {{" r0  1"}, "QTY = 1", true, "r0"},
+        {{" r0  1"}, "QTY = 1", false, "r0"},
+        {{" r0  1", " r1  2"}, "QTY = 9", true, nullptr},
+        {{" r0  1", " r1  2"}, "QTY = 9", false, nullptr},
+        {{}, "QTY = 1", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.filter) + (c.forward ? " first" : " last");
+        table_.Close();
+        Open(Write("t.dbf", TableLayout{{{"CODE", 'C', 2}, {"QTY", 'N', 3}}, c.records}));
+        table_.SetFilter(c.filter);
+        std::string scrolledTo;
+        table_.AfterScroll = [&](TDataSet&) { scrolledTo = table_.IsEmpty() ? "" : Code(); };
+        bool found = c.forward ? table_.FindFirst() : table_.FindLast();
+        table_.AfterScroll = nullptr;
+        EXPECT_EQ(found, c.found != nullptr) << what;
+        if (c.found) {
+            EXPECT_EQ(Code(), c.found) << what;
+            EXPECT_EQ(scrolledTo, c.found) << what << ": the last after-scroll event shows it";
+        }
+    }
 }
 
 TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
@@ -342,16 +395,25 @@ TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
 }
 
 TEST_F(Navigation, AHeaderCountBeyondAHugeGapEndsTheWalkAtOnce) {
-    TableLayout layout{{{"CODE", 'C', 2}}, {" r0"}};
-    layout.recordCount = INT32_MAX;
-    Open(Write("t.dbf", layout));
-    EXPECT_EQ(Walk(), "r0 ");
-    table_.Last();
-    EXPECT_EQ(Code(), "r0");
-    table_.Append();
-    EXPECT_THROW(table_.Post(), platform::EWriteError) << "the count cannot grow";
-    table_.Cancel();
-    EXPECT_EQ(table_.RecordCount(), INT32_MAX);
+    // Records of 3 bytes from offset 65: the record after record 715827859 would end at byte 2^31,
+    // past what the format's 32-bit offsets can reach.
+    for (int32_t count : {INT32_MAX, 1000000000, 715827860}) {
+        TableLayout layout{{{"CODE", 'C', 2}}, {" r0"}};
+        layout.recordCount = count;
+        std::string path = Write("t.dbf", layout);
+        std::string before = Read(path);
+        Open(path);
+        EXPECT_EQ(Walk(), "r0 ") << count;
+        table_.Last();
+        EXPECT_EQ(Code(), "r0");
+        table_.Append();
+        EXPECT_THROW(table_.Post(), platform::EWriteError) << count << ": the file cannot grow so far";
+        table_.Cancel();
+        EXPECT_EQ(table_.RecordCount(), count);
+        table_.Close();
+        ASSERT_EQ(std::filesystem::file_size(path), before.size()) << count;
+        EXPECT_EQ(Read(path), before) << count;
+    }
 }
 
 TEST_F(Navigation, ANegativeHeaderCountIsAnEmptyTable) {

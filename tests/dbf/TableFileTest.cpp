@@ -91,6 +91,37 @@ TEST_F(TableFile, ATableWithoutColumnsHasRecordsOfTheFlagAlone) {
     EXPECT_EQ(rows, 2);
 }
 
+TEST_F(TableFile, RecordsOfATableWithoutColumnsLieAfterTheHeader) {
+    // A header length below 32 would put records inside the header, where the close's header
+    // write would overwrite what an append wrote.
+    for (int16_t headerLength : {0, 20, -1, 32, 40}) {
+        TableLayout layout{{}, {}};
+        layout.headerLength = headerLength;
+        std::string path = Write("t.dbf", layout);
+        std::string before = Read(path);
+        {
+            TTbDBF table;
+            table.SetTableName(path);
+            table.Open();
+            table.Append();
+            table.Post();
+            EXPECT_EQ(table.RecordCount(), 1) << headerLength;
+        }
+        std::string expected = before;
+        expected[4] = 1;                                              // the count
+        expected[10] = 1;                                             // the record length
+        expected[std::size_t(std::max<int>(headerLength, 32))] = ' '; // the new record
+        EXPECT_EQ(Read(path), expected) << headerLength;
+        TTbDBF table;
+        table.SetTableName(path);
+        table.Open();
+        int rows = 0;
+        for (table.First(); !table.EndOfTable(); table.Next())
+            ++rows;
+        EXPECT_EQ(rows, 1) << headerLength;
+    }
+}
+
 TEST_F(TableFile, AnElevenByteNameAreaWithoutZeroGivesAnElevenCharacterName) {
     TableLayout layout{{{"ABCDEFGHIJK", 'C', 4}, {"SHORT", 'L', 1}}, {" abcdT"}};
     TTbDBF table;
