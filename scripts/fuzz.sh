@@ -13,7 +13,9 @@ cmake --build --preset fuzz -j "$jobs" --target dbf_fuzz dbf_tests
 
 work=build/fuzz/run
 rm -rf "$work"
-mkdir -p "$work/seeds" "$work/found" "$work/artifacts"
+mkdir -p "$work/seeds" "$work/found" "$work/artifacts" "$work/tmp"
+# The target's scratch table stays inside the run folder, whatever happens to the process.
+export TMPDIR=$PWD/$work/tmp
 
 corpus=../shared/dbf-corpus/real
 if [ -d "$corpus" ]; then
@@ -26,3 +28,4 @@ echo "fuzz: $(ls "$work/seeds" | wc -l) seeds, ${seconds} s"
 
 build/fuzz/tools/fuzz/dbf_fuzz -max_total_time="$seconds" -max_len=16384 -timeout=10 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$work/found" "$work/seeds"
+rm -rf "$work/tmp"

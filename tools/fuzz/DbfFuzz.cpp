@@ -17,11 +17,20 @@ namespace {
 
 using namespace dataset;
 
+// The one scratch table of the process, removed again when the fuzzer exits.
+struct ScratchTable {
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("zor-dbf-fuzz-" + std::to_string(std::random_device()()) + ".dbf"))
+                           .string();
+    ~ScratchTable() {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 const std::string& TablePath() {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("zor-dbf-fuzz-" + std::to_string(std::random_device()()) + ".dbf"))
-                                        .string();
-    return path;
+    static const ScratchTable table;
+    return table.path;
 }
 
 template <class F> void Try(F f) {
