@@ -6,5 +6,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 : "${WINEPREFIX:=$here/../build/wine}"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
+# Wine names files on disk in the locale's character set: only UTF-8 holds the Russian names.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
 [ -f "$WINEPREFIX/.zor-ready" ] || "$here/wine-prefix.sh" >/dev/null
 exec timeout --kill-after=10 "${ZOR_WINE_TIMEOUT:-600}" wine "$@"

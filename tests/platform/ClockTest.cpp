@@ -64,7 +64,9 @@ TEST(SystemClock, GivesASaneLocalTimeAndAMovingTick) {
     EXPECT_TRUE(now.day >= 1 && now.day <= 31);
     EXPECT_TRUE(now.hour >= 0 && now.hour <= 23);
     EXPECT_TRUE(now.millisecond >= 0 && now.millisecond <= 999);
-    uint32_t start = TickCount();
-    Sleep(2);
-    EXPECT_GE(uint32_t(TickCount() - start), 1u);
+    // The tick moves in steps of the system timer (about 16 ms on Windows), not every millisecond.
+    const uint32_t start = TickCount();
+    for (int waited = 0; waited < 1000 && TickCount() == start; ++waited)
+        Sleep(1);
+    EXPECT_NE(TickCount(), start);
 }
