@@ -149,7 +149,8 @@ public:
     bool WaitArticleRequest();
 
 private:
-    bool SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide, bool withQuantity);
+    bool SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide,
+                         bool withQuantity);
     bool SendTitleBottomFrame(const char* name, std::size_t width, int32_t TitleCount, int32_t BottomCount,
                               const std::string* const (&lines)[6]);
     bool CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait);

@@ -8,13 +8,23 @@ ClockSource& SystemClock(); // the backend's
 
 namespace {
 ClockSource* installed = nullptr;
-ClockSource& Current() { return installed ? *installed : SystemClock(); }
+ClockSource& Current() {
+    return installed ? *installed : SystemClock();
+}
 } // namespace
 
-uint32_t TickCount() { return Current().TickCount(); }
-void Sleep(uint32_t milliseconds) { Current().Sleep(milliseconds); }
-LocalTime Now() { return Current().Now(); }
-void InstallClock(ClockSource* clock) { installed = clock; }
+uint32_t TickCount() {
+    return Current().TickCount();
+}
+void Sleep(uint32_t milliseconds) {
+    Current().Sleep(milliseconds);
+}
+LocalTime Now() {
+    return Current().Now();
+}
+void InstallClock(ClockSource* clock) {
+    installed = clock;
+}
 
 VirtualClock::VirtualClock(uint32_t startTick, LocalTime startTime) : tick_(startTick), start_(startTime) {}
 
@@ -40,8 +50,8 @@ LocalTime VirtualClock::Now() {
 #else
     localtime_r(&t, &day);
 #endif
-    return LocalTime{day.tm_year + 1900, day.tm_mon + 1, day.tm_mday, int(seconds / 3600),
-                     int(seconds / 60 % 60),  int(seconds % 60),  int(ms % 1000)};
+    return LocalTime{day.tm_year + 1900,     day.tm_mon + 1,    day.tm_mday,   int(seconds / 3600),
+                     int(seconds / 60 % 60), int(seconds % 60), int(ms % 1000)};
 }
 
 } // namespace platform

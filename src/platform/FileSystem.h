@@ -10,10 +10,10 @@ extern const char PathDelim;
 
 // Results of AppDataFolder, named as the system's results.
 enum class FolderResult : int32_t {
-    Ok = 0,                            // S_OK
-    False = 1,                         // S_FALSE: the folder does not exist
-    Fail = int32_t(0x80004005),        // E_FAIL
-    InvalidArg = int32_t(0x80070057),  // E_INVALIDARG
+    Ok = 0,                           // S_OK
+    False = 1,                        // S_FALSE: the folder does not exist
+    Fail = int32_t(0x80004005),       // E_FAIL
+    InvalidArg = int32_t(0x80070057), // E_INVALIDARG
 };
 
 // The user's application-data folder; window is the owner window handed to the system (may be 0).

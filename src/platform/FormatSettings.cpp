@@ -9,6 +9,8 @@ FormatSettings& Formats() {
     return formats;
 }
 
-void LoadSystemFormats() { Formats() = SystemFormats(); }
+void LoadSystemFormats() {
+    Formats() = SystemFormats();
+}
 
 } // namespace platform

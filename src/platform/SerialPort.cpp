@@ -15,6 +15,8 @@ std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name) {
     return Factory() ? Factory()(name) : OpenSystemSerialPort(name);
 }
 
-void InstallSerialPortFactory(SerialPortFactory factory) { Factory() = std::move(factory); }
+void InstallSerialPortFactory(SerialPortFactory factory) {
+    Factory() = std::move(factory);
+}
 
 } // namespace platform

@@ -79,7 +79,9 @@ template <std::size_t N> struct Cp1251Literal {
 };
 
 namespace literals {
-template <Cp1251Literal L> std::string operator""_cp() { return std::string(L.bytes, L.size); }
+template <Cp1251Literal L> std::string operator""_cp() {
+    return std::string(L.bytes, L.size);
+}
 } // namespace literals
 
 } // namespace platform

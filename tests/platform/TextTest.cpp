@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/Text.h"
+
+#include <gtest/gtest.h>
 
 using namespace platform;
 using namespace platform::literals;
@@ -26,5 +26,7 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf16AndUtf8) {
 
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(Utf16ToCp1251(u"a\u4E2Db"), "a?b");
-    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD" "b\xFF"), "a?b?");
+    EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD"
+                           "b\xFF"),
+              "a?b?");
 }

@@ -1,7 +1,7 @@
+#include "platform/Clock.h"
+
 #include <ctime>
 #include <time.h>
-
-#include "platform/Clock.h"
 
 namespace platform {
 
@@ -24,8 +24,9 @@ public:
         clock_gettime(CLOCK_REALTIME, &ts);
         std::tm tm{};
         localtime_r(&ts.tv_sec, &tm);
-        return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,           tm.tm_hour,
-                         tm.tm_min,         tm.tm_sec,     int(ts.tv_nsec / 1000000)};
+        return LocalTime{
+            tm.tm_year + 1900,        tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+            int(ts.tv_nsec / 1000000)};
     }
 };
 

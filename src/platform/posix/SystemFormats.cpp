@@ -1,6 +1,6 @@
-#include <clocale>
-
 #include "platform/FormatSettings.h"
+
+#include <clocale>
 
 namespace platform {
 

@@ -1,13 +1,16 @@
-#include <windows.h>
+#include "platform/SystemError.h"
 
 #include <vector>
-
-#include "platform/SystemError.h"
+#include <windows.h>
 
 namespace platform {
 
-uint32_t GetLastSystemError() { return ::GetLastError(); }
-void SetLastSystemError(uint32_t code) { ::SetLastError(code); }
+uint32_t GetLastSystemError() {
+    return ::GetLastError();
+}
+void SetLastSystemError(uint32_t code) {
+    ::SetLastError(code);
+}
 
 std::string SystemErrorText(uint32_t code) {
     std::vector<char> buffer(32000, '\0');

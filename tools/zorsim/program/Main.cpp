@@ -102,7 +102,8 @@ int Run(const zorsim::Options& options) {
                 printed << text << std::endl;
         }
         for (; printedReceipts < reg.receipt.receipts.size(); ++printedReceipts) {
-            log << Stamp() << " printed receipt " << reg.receipt.receipts[printedReceipts].number << std::endl;
+            log << Stamp() << " printed receipt " << reg.receipt.receipts[printedReceipts].number
+                << std::endl;
             for (const std::string& line : reg.receipt.receipts[printedReceipts].Text()) {
                 std::string text = platform::Cp1251ToUtf8(line);
                 log << Stamp() << " printed: " << text << std::endl;
