@@ -11,18 +11,8 @@ using namespace platform::literals;
 using Kind = testsupport::LineEvent::Kind;
 using Lines = std::vector<std::string>;
 
-class Control : public DriverTest {
+class Control : public OpenPortTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(k.OpenPort());
-        k.NetNumber = 5;
-        line.ClearEvents();
-    }
-    Lines TraceAfterOpen() const {
-        Lines lines = TraceLines();
-        lines.erase(lines.begin());
-        return lines;
-    }
     // A register whose echo comes `delay` ms after the frame.
     void EchoAfter(uint32_t delay) {
         line.SetRule([delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
@@ -33,7 +23,6 @@ protected:
                 l.Answer({0x01, 0x00, 0xFE}, delay);
         });
     }
-    driver::TZOR100K k;
 };
 
 struct CommandCase {

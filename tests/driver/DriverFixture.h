@@ -34,6 +34,24 @@ protected:
     std::string traceFolder;
 };
 
+// A driver object whose port is open and whose register is known as number 5, with the line's
+// events and the opening trace line behind it.
+class OpenPortTest : public DriverTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        line.ClearEvents();
+    }
+    // Trace lines after the opening line.
+    std::vector<std::string> TraceAfterOpen() const {
+        std::vector<std::string> lines = TraceLines();
+        lines.erase(lines.begin());
+        return lines;
+    }
+    driver::TZOR100K k;
+};
+
 // Bytes from a text of hexadecimal pairs: "01 0E F0".
 Bytes Hex(const std::string& text);
 std::string HexText(const Bytes& bytes);

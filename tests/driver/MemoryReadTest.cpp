@@ -8,20 +8,7 @@ namespace {
 using namespace platform::literals;
 using Lines = std::vector<std::string>;
 
-class MemoryRead : public DriverTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(k.OpenPort());
-        k.NetNumber = 5;
-        line.ClearEvents();
-    }
-    Lines TraceAfterOpen() const {
-        Lines lines = TraceLines();
-        lines.erase(lines.begin());
-        return lines;
-    }
-    driver::TZOR100K k;
-};
+class MemoryRead : public OpenPortTest {};
 
 TEST_F(MemoryRead, ExternalRAMByteForByte) {
     // The address byte is answered ready, the frame by its echo and the answer.

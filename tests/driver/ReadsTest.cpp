@@ -10,21 +10,13 @@ namespace {
 using namespace platform::literals;
 using Lines = std::vector<std::string>;
 
-class Reads : public DriverTest {
+class Reads : public OpenPortTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(k.OpenPort());
-        k.NetNumber = 5;
+        OpenPortTest::SetUp();
         driver::SelectMemoryMap(2);
-        line.ClearEvents();
-    }
-    Lines TraceAfterOpen() const {
-        Lines lines = TraceLines();
-        lines.erase(lines.begin());
-        return lines;
     }
     const driver::TMemoryMap& map = driver::MemoryMap;
-    driver::TZOR100K k;
     TestRegister reg{line, {5}};
 };
 

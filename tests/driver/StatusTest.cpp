@@ -11,19 +11,8 @@ using namespace platform::literals;
 using Kind = testsupport::LineEvent::Kind;
 using Lines = std::vector<std::string>;
 
-class Status : public DriverTest {
+class Status : public OpenPortTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(k.OpenPort());
-        k.NetNumber = 5;
-        line.ClearEvents();
-    }
-    Lines TraceAfterOpen() const {
-        Lines lines = TraceLines();
-        lines.erase(lines.begin());
-        return lines;
-    }
-    driver::TZOR100K k;
     TestRegister reg{line, {5}};
 };
 
