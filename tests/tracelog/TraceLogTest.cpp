@@ -8,6 +8,8 @@
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace platform::literals;
@@ -58,6 +60,22 @@ TEST_F(TraceLog, FoldersComeFromTheApplicationDataFolder) {
         EXPECT_TRUE(platform::DirectoryExists(tracelog::TraceFolder));
     }
 }
+
+#ifdef _WIN32
+TEST_F(TraceLog, TheFoldersOfAUsersRoamingFolder) {
+    // A user folder of its own, so the test removes only what it made.
+    const std::string user =
+        "C:\\Users\\zor-trace-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    ASSERT_FALSE(platform::DirectoryExists(user)) << user;
+    tracelog::ResetTraceState();
+    tracelog::SetupFolders(user + "\\AppData\\Roaming");
+    EXPECT_EQ(tracelog::DataFolder, user + "\\AppData\\Roaming\\NQ\\rovoru");
+    EXPECT_EQ(tracelog::TraceFolder, user + "\\AppData\\Roaming\\NQ\\rovoru\\TraceLog\\");
+    EXPECT_TRUE(platform::DirectoryExists(tracelog::TraceFolder));
+    std::error_code ignored;
+    std::filesystem::remove_all(user, ignored);
+}
+#endif
 
 TEST_F(TraceLog, StepsSetTheFoldersOneByOne) {
     tracelog::ResetTraceState();
@@ -128,6 +146,14 @@ TEST_F(TraceLog, ADeletedTraceFolderRaisesAndIsNotMadeAgain) {
     EXPECT_THROW(tracelog::WriteTrace("second"), platform::EInOutError);
     EXPECT_FALSE(platform::DirectoryExists(folder));
 }
+
+#ifndef _WIN32
+TEST_F(TraceLog, AWriteThatFailsRaises) {
+    // The day's file stands on a device that is always full.
+    std::filesystem::create_symlink("/dev/full", TraceFile("2009.03.17"));
+    EXPECT_THROW(tracelog::WriteTrace("disk full"), platform::EInOutError);
+}
+#endif
 
 TEST_F(TraceLog, ResetBringsBackTheStateAtLoad) {
     tracelog::ComponentVersion = "1.0.0.1";
