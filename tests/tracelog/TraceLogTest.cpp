@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using namespace platform::literals;
 using platform::PathDelim;
 using testsupport::TempFolder;
@@ -146,6 +150,19 @@ TEST_F(TraceLog, ADeletedTraceFolderRaisesAndIsNotMadeAgain) {
     EXPECT_THROW(tracelog::WriteTrace("second"), platform::EInOutError);
     EXPECT_FALSE(platform::DirectoryExists(folder));
 }
+
+#ifdef _WIN32
+TEST_F(TraceLog, AFileLockedByAnotherHandleRaisesAndGetsNothing) {
+    tracelog::WriteTrace("first");
+    HANDLE lock = ::CreateFileA(TraceFile("2009.03.17").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(tracelog::WriteTrace("while locked"), platform::EInOutError);
+    ::CloseHandle(lock);
+    tracelog::WriteTrace("after");
+    EXPECT_EQ(FileText(TraceFile("2009.03.17")), "10:00:00.000 first\r\n10:00:00.000 after\r\n");
+}
+#endif
 
 #ifndef _WIN32
 TEST_F(TraceLog, AWriteThatFailsRaises) {
