@@ -23,6 +23,12 @@ TEST(ComponentVersion, AProgramWithoutVersionResourceGivesAnEmptyText) {
     std::string self = testing::internal::GetArgvs()[0];
     EXPECT_EQ(GetFileVersionText(self), "") << self;
 }
+
+TEST(ComponentVersion, TheFileVersionIsReadInFullNotTheProductVersion) {
+    // Both samples carry the product version 9.8.7.6.
+    EXPECT_EQ(GetFileVersionText(ZOR_version_sample_1_0_3_25), "1.0.3.25");
+    EXPECT_EQ(GetFileVersionText(ZOR_version_sample_2_10_65535_0), "2.10.65535.0");
+}
 #else
 TEST(ComponentVersion, EveryNumberIsWrittenInFullWithoutFill) {
     struct Case {

@@ -8,7 +8,13 @@
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace platform::literals;
 using platform::PathDelim;
@@ -58,6 +64,22 @@ TEST_F(TraceLog, FoldersComeFromTheApplicationDataFolder) {
         EXPECT_TRUE(platform::DirectoryExists(tracelog::TraceFolder));
     }
 }
+
+#ifdef _WIN32
+TEST_F(TraceLog, TheFoldersOfAUsersRoamingFolder) {
+    // A user folder of its own, so the test removes only what it made.
+    const std::string user =
+        "C:\\Users\\zor-trace-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    ASSERT_FALSE(platform::DirectoryExists(user)) << user;
+    tracelog::ResetTraceState();
+    tracelog::SetupFolders(user + "\\AppData\\Roaming");
+    EXPECT_EQ(tracelog::DataFolder, user + "\\AppData\\Roaming\\NQ\\rovoru");
+    EXPECT_EQ(tracelog::TraceFolder, user + "\\AppData\\Roaming\\NQ\\rovoru\\TraceLog\\");
+    EXPECT_TRUE(platform::DirectoryExists(tracelog::TraceFolder));
+    std::error_code ignored;
+    std::filesystem::remove_all(user, ignored);
+}
+#endif
 
 TEST_F(TraceLog, StepsSetTheFoldersOneByOne) {
     tracelog::ResetTraceState();
@@ -128,6 +150,27 @@ TEST_F(TraceLog, ADeletedTraceFolderRaisesAndIsNotMadeAgain) {
     EXPECT_THROW(tracelog::WriteTrace("second"), platform::EInOutError);
     EXPECT_FALSE(platform::DirectoryExists(folder));
 }
+
+#ifdef _WIN32
+TEST_F(TraceLog, AFileLockedByAnotherHandleRaisesAndGetsNothing) {
+    tracelog::WriteTrace("first");
+    HANDLE lock = ::CreateFileA(TraceFile("2009.03.17").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    EXPECT_THROW(tracelog::WriteTrace("while locked"), platform::EInOutError);
+    ::CloseHandle(lock);
+    tracelog::WriteTrace("after");
+    EXPECT_EQ(FileText(TraceFile("2009.03.17")), "10:00:00.000 first\r\n10:00:00.000 after\r\n");
+}
+#endif
+
+#ifndef _WIN32
+TEST_F(TraceLog, AWriteThatFailsRaises) {
+    // The day's file stands on a device that is always full.
+    std::filesystem::create_symlink("/dev/full", TraceFile("2009.03.17"));
+    EXPECT_THROW(tracelog::WriteTrace("disk full"), platform::EInOutError);
+}
+#endif
 
 TEST_F(TraceLog, ResetBringsBackTheStateAtLoad) {
     tracelog::ComponentVersion = "1.0.0.1";
