@@ -14,16 +14,7 @@ using dbf::TTbDBF;
 
 namespace {
 
-class FailedWrite : public TableFolder {
-protected:
-    std::string ReceiptTable(uint16_t recordLength = 41) {
-        TableLayout layout{
-            ReceiptColumns(),
-            {ReceiptRow("Milk", "12.50", "1.000", "1"), ReceiptRow("Bread", "3.20", "2.500", "2")}};
-        layout.recordLength = recordLength;
-        return Write("Check.dbf", layout);
-    }
-};
+class FailedWrite : public TableFolder {};
 
 // While it lives, no write of this process puts a byte into a file: the file size limit is 0.
 class NoFileWrites {

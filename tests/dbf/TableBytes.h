@@ -53,6 +53,14 @@ protected:
         return Write(name, TableBytes(layout));
     }
     static std::string Read(const std::string& path);
+    // "Check.dbf" with two receipt rows, its header record length as given.
+    std::string ReceiptTable(uint16_t recordLength = 41) {
+        TableLayout layout{
+            ReceiptColumns(),
+            {ReceiptRow("Milk", "12.50", "1.000", "1"), ReceiptRow("Bread", "3.20", "2.500", "2")}};
+        layout.recordLength = recordLength;
+        return Write("Check.dbf", layout);
+    }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
     std::filesystem::path dir_;

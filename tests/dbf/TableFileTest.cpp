@@ -10,17 +10,7 @@ using dbf::TTbDBF;
 
 namespace {
 
-class TableFile : public TableFolder {
-protected:
-    // A receipt table of two rows, its header record length as given.
-    std::string ReceiptTable(uint16_t recordLength = 41) {
-        TableLayout layout{
-            ReceiptColumns(),
-            {ReceiptRow("Milk", "12.50", "1.000", "1"), ReceiptRow("Bread", "3.20", "2.500", "2")}};
-        layout.recordLength = recordLength;
-        return Write("Check.dbf", layout);
-    }
-};
+class TableFile : public TableFolder {};
 
 } // namespace
 
