@@ -14,18 +14,7 @@ namespace {
 
 constexpr int DateLength = 8; // yyyymmdd
 
-bool IsBlank(unsigned char c) {
-    return c <= ' ';
-}
-
-std::string Trim(std::string text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && IsBlank(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
+using platform::Trim;
 
 // The part of the text from position pos (from 0) with at most count characters; shorter, or
 // empty, where the text ends first.

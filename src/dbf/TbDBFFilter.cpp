@@ -45,18 +45,7 @@ std::vector<std::string> SplitComparisons(const std::string& text, const std::ve
     return pieces;
 }
 
-bool IsBlank(unsigned char c) {
-    return c <= ' ';
-}
-
-std::string Trim(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && IsBlank(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
+using platform::Trim;
 
 std::string From(const std::string& text, std::size_t pos) {
     return pos < text.size() ? text.substr(pos) : std::string();

@@ -14,6 +14,9 @@ using TDateTime = double;
 // Day number of 1899-12-30 when 0001-01-01 is day 1.
 constexpr int32_t DateDelta = 693594;
 
+// The text without the characters up to blank (codes 0 to 0x20) at either end.
+std::string Trim(std::string_view text);
+
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 // False for a day that does not exist (years 1 to 9999).
