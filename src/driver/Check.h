@@ -61,6 +61,7 @@ public:
 
 private:
     bool Fail(int32_t code) const;
+    bool FailStep() const;
 
     TZOR100K* driver_;
 };

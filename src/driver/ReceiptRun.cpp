@@ -206,14 +206,14 @@ bool TCheck::CheckKkmReady() {
     return true;
 }
 
+// Every failed register step of the run leaves the same way: work mode 0, device error 2, reported.
+bool TCheck::FailStep() const {
+    driver_->SetWorkMode(0);
+    return Fail(ErrInterface);
+}
+
 bool TCheck::SendToKkm(bool CheckFirst) {
     TZOR100K& k = *driver_;
-    auto fail = [&k] {
-        k.SetWorkMode(0);
-        LastError = ErrInterface;
-        k.ReportError();
-        return false;
-    };
 
     Cash = 0; // never entered into the register
     int32_t step = ProgressStep(Count);
@@ -221,34 +221,34 @@ bool TCheck::SendToKkm(bool CheckFirst) {
 
     // Also with nothing to press the register gets its pause before the readiness checks.
     if (!k.SendKeys(ResetKeys(k.ModelType)))
-        return fail();
+        return FailStep();
     platform::Sleep(ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
         k.ReportError();
         return false;
     }
     if (!k.SetWorkMode(2))
-        return fail();
+        return FailStep();
     if (!k.SendTitleBottom(TitleCount, BottomCount, Title[0], Title[1], Title[2], Bottom[0], Bottom[1],
                            Bottom[2]))
-        return fail();
+        return FailStep();
 
     if (Count > 0) {
         if (IsReturn) {
             WriteTrace("Чек возврата"_cp);
             if (!k.SendKeys("ВТ"_cp))
-                return fail();
+                return FailStep();
         }
         for (int32_t i = 1; i <= Count; ++i) {
             const TSaleSlot& sale = Sales[std::size_t(i - 1)];
             if (!k.ReturnPLU("1"))
-                return fail();
+                return FailStep();
             if (!k.WaitArticleRequest())
-                return fail();
+                return FailStep();
             bool sent = sale.Quantity == Money::FromUnits(Money::Scale) ? k.AnswerOnPLU(sale)
                                                                         : k.AnswerOnPLUQTY(sale);
             if (!sent)
-                return fail();
+                return FailStep();
 
             bool accepted = false;
             int polls = 0, failedReads = 0;
@@ -274,7 +274,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
                 return false;
             }
             if (!k.SanctionOfWork())
-                return fail();
+                return FailStep();
             k.DoProgress(progress);
             progress += step;
             WriteTrace("Добавлена покупка "_cp + std::to_string(i));
@@ -283,29 +283,23 @@ bool TCheck::SendToKkm(bool CheckFirst) {
             WriteTrace("Добавлена скидка "_cp + std::to_string(Discount));
             uint8_t answer = 0;
             if (!k.SendDiscount(uint8_t(std::abs(Discount)), Discount < 0, answer))
-                return fail();
+                return FailStep();
         }
         if (!k.SanctionOfWork())
-            return fail();
+            return FailStep();
     }
     WriteTrace("Переход в состояние ИТОГ"_cp);
     if (!k.SendKeys("="))
-        return fail();
+        return FailStep();
     k.DoProgress(100);
     return true;
 }
 
 bool TCheck::FinishOnKkm() {
     TZOR100K& k = *driver_;
-    auto fail = [&k] {
-        k.SetWorkMode(0);
-        LastError = ErrInterface;
-        k.ReportError();
-        return false;
-    };
     auto refuse = [&] {
         if (!k.SendKeys("СБ,СБ"_cp))
-            return fail();
+            return FailStep();
         k.SetWorkMode(0);
         LastError = ErrNotReady;
         k.ReportError();
@@ -362,7 +356,7 @@ bool TCheck::FinishOnKkm() {
     } else {
         WriteTrace("Вывод чека"_cp);
         if (!k.SendKeys("ВВ"_cp))
-            return fail();
+            return FailStep();
     }
 
     // 3. Wait until the register reports the receipt closed.
