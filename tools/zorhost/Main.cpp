@@ -1,4 +1,5 @@
 // zorhost --progid ID [--script FILE|-] [--do JSON]... [--window N] [--no-init]
+// zorhost --short-path PATH
 //
 // The host harness: creates the add-in object of the ProgID as the host does (win32: through COM
 // after registration; natively from the component's class table), runs Init with its own
@@ -6,9 +7,13 @@
 // input) and of every --do in that order, then Done and the release, and prints one JSON line per
 // call (ScriptRunner.h lists the calls). Exit status: 0 when every call ran, 1 when the object
 // could not be made, 2 when a call could not be run, 3 for a wrong command line.
+//
+// --short-path prints what the system gives as the short (8.3) form of an existing path, for the
+// end-to-end run to compare with the registered library path.
 #include "HarnessText.h"
 #include "Hosted.h"
 #include "ScriptRunner.h"
+#include "platform/Module.h"
 
 #include <fstream>
 #include <iostream>
@@ -26,6 +31,7 @@ namespace {
 
 struct Args {
     std::string progId;
+    std::string shortPath;
     std::string script;
     std::vector<std::string> calls;
     uintptr_t window = 0;
@@ -44,6 +50,8 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         std::string value = argv[++i];
         if (key == "--progid")
             args.progId = value;
+        else if (key == "--short-path")
+            args.shortPath = value;
         else if (key == "--script")
             args.script = value;
         else if (key == "--do")
@@ -57,7 +65,15 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         } else
             return false;
     }
-    return !args.progId.empty();
+    return args.progId.empty() != args.shortPath.empty();
+}
+
+int PrintShortPath(const std::string& path) {
+    std::string shortPath;
+    bool ok = platform::ShortPathName(path, shortPath);
+    nlohmann::ordered_json line{{"op", "shortPath"}, {"path", path}, {"ok", ok}, {"short", shortPath}};
+    std::cout << line.dump() << '\n';
+    return ok ? 0 : 1;
 }
 
 int Run(const Args& args) {
@@ -95,9 +111,12 @@ int Run(const Args& args) {
 int main(int argc, char** argv) {
     Args args;
     if (!ParseArgs(argc, argv, args)) {
-        std::cerr << "usage: zorhost --progid ID [--script FILE|-] [--do JSON]... [--window N] [--no-init]\n";
+        std::cerr << "usage: zorhost --progid ID [--script FILE|-] [--do JSON]... [--window N] [--no-init]\n"
+                     "       zorhost --short-path PATH\n";
         return 3;
     }
+    if (!args.shortPath.empty())
+        return PrintShortPath(args.shortPath);
 #ifdef _WIN32
     if (FAILED(CoInitialize(nullptr))) {
         std::cerr << "zorhost: COM could not be initialised\n";
