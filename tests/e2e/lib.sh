@@ -107,12 +107,16 @@ short_path() {
   wine_run "$zorhost_exe" --short-path "$1" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["short"])'
 }
 
-# zorhost_run OUT PROGID SCRIPT [ARGS...]: zorhost.exe with the script; its JSON lines in OUT.
+# zorhost_run OUT PROGID SCRIPT [ARGS...]: zorhost.exe with the script; its JSON lines in OUT, its
+# standard error in OUT.err. A message box of the library goes to standard error as
+# "[caption] text" instead of waiting for a click.
 zorhost_run() {
   local out=$1 progid=$2 script=$3
   shift 3
   local status=0
-  wine_run "$zorhost_exe" --progid "$progid" --script "$(win_path "$script")" "$@" >"$out" || status=$?
+  ZOR_MESSAGEBOX=${ZOR_MESSAGEBOX:-stderr} wine_run "$zorhost_exe" --progid "$progid" \
+    --script "$(win_path "$script")" "$@" >"$out" 2>"$out.err" || status=$?
+  sed -i 's/\r$//' "$out.err"
   return $status
 }
 
