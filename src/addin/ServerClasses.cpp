@@ -14,7 +14,9 @@ using namespace host;
 ClassEntry PropertyPageRow() {
     ClassEntry row{PropertyPageClassId, "", "TZork1cPropPage property page", {}};
 #ifdef _WIN32
-    // The page is a COM object of its own (IPropertyPage), made by a host::ComCreator set here.
+    // The page is a COM object of its own (IPropertyPage), not an add-in object: its
+    // host::ComCreator goes here, a function that makes a zor1c::ComObject and answers
+    // zor1c::AnswerNewObject(object, zor1c::ToIid(iid), out) (src/host/win32/ComObject.h).
     row.Creator = nullptr;
 #endif
     return row;

@@ -103,8 +103,11 @@ reg_has_key() { wine_run reg query "HKCR\\$1" >/dev/null 2>&1; }
 reg_has_value() { wine_run reg query "HKCR\\$1" /v "$2" >/dev/null 2>&1; }
 
 # short_path WINDOWS_PATH: what GetShortPathNameA gives for it (Wine's short names are hashed).
+# Empty when the system gives none.
 short_path() {
-  wine_run "$zorhost_exe" --short-path "$1" | python3 -c 'import json,sys; print(json.loads(sys.stdin.read())["short"])'
+  local line
+  line=$(wine_run "$zorhost_exe" --short-path "$1") || true
+  python3 -c 'import json,sys; print(json.loads(sys.argv[1] or "{}").get("short", ""))' "$line" || true
 }
 
 # zorhost_run OUT PROGID SCRIPT [ARGS...]: zorhost.exe with the script; its JSON lines in OUT, its
