@@ -36,6 +36,8 @@ protected:
 
 TEST_F(Receipts, ASaleWithADiscountPrintsTheTablesAndReadsTheNumbers) {
     WriteSample();
+    const platform::FormatSettings saved = platform::Formats();
+    platform::Formats().DecimalSeparator = '.';
     reg->SetKLNumber(11);
     SetDiscount(5);
     ASSERT_EQ(Check(50), 1);
@@ -67,6 +69,7 @@ TEST_F(Receipts, ASaleWithADiscountPrintsTheTablesAndReadsTheNumbers) {
     // The name as the table holds it, blanks and all.
     EXPECT_EQ(trace[2], Padded("Молоко"_cp, 40) + " 1  1.000 x 12.50");
     EXPECT_EQ(trace[3], Padded("Хлеб"_cp, 40) + " 2  2.500 x 3.20");
+    platform::Formats() = saved;
 }
 
 TEST_F(Receipts, SaleTraceLinesUseTheUsersDecimalSeparator) {
