@@ -1,6 +1,7 @@
 // "AddIn.zor100" from the product library through real COM: its interface table, the answers of
 // IDispatch and ISpecifyPropertyPages, and its names from the library's string table.
 #include "host/win32/ComFixture.h"
+#include "zorhost/win32/HarnessConnection.h"
 
 namespace {
 
@@ -98,6 +99,36 @@ TEST_F(MainObjectCom, NamesComeFromTheLibrarysStringTable) {
     ASSERT_EQ(text.v.vt, VT_BSTR);
     EXPECT_EQ(TextOf(text.v.bstrVal), L"Не поддерживается в данной версии ККМ");
     extender->Release();
+}
+
+TEST_F(MainObjectCom, StartsOnTheHostsConnectionAndAnswersTheVersionAsAText) {
+    auto* init = Ask<zor1c::IInitDone>(host::InitDoneId);
+    ASSERT_NE(init, nullptr);
+    auto* connection = new zorhost::HarnessConnection(0);
+    connection->AddRef();
+    IDispatch* dispatch = connection;
+    ASSERT_EQ(init->Init(dispatch), S_OK);
+    EXPECT_EQ(connection->Asked().front(), host::ErrorLogId);
+    HostParams info(1);
+    ASSERT_EQ(init->GetInfo(&info), S_OK);
+    VARIANT version = info.Get(0);
+    ASSERT_EQ(version.vt, VT_BSTR);
+    EXPECT_EQ(TextOf(version.bstrVal), L"1000");
+    VariantClear(&version);
+
+    auto* extender = Ask<zor1c::ILanguageExtender>(host::LanguageExtenderId);
+    ASSERT_NE(extender, nullptr);
+    HostVariant port;
+    ASSERT_EQ(extender->GetPropVal(1, &port.v), S_OK);
+    EXPECT_EQ(port.v.vt, VT_I4);
+    BOOL flag = 42;
+    EXPECT_EQ(extender->IsPropWritable(11, &flag), S_FALSE);
+    EXPECT_EQ(flag, 42);
+    extender->Release();
+
+    EXPECT_EQ(init->Done(), S_OK);
+    init->Release();
+    connection->Release();
 }
 
 } // namespace
