@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The demo: installs what it needs, builds the simulated register and the main object's runner,
+# The demo: installs what it needs, builds the simulated register and the host harness zorhost,
 # writes the sample receipt into the three receipt tables (DOS 866), starts zorsim on a
 # pseudo-terminal and prints the receipt through the main object "AddIn.zor100" as 1C would call it
 # (TakePort, PrnCheck or PrnVozv, FreePort), over the real serial backend (ZOR100_COM1 names the
@@ -13,7 +13,7 @@ root=$PWD
 scripts/deps.sh
 build=$root/build/demo
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "${ZOR_JOBS:-$(nproc)}" --target zorsim zor100run
+cmake --build "$build" -j "${ZOR_JOBS:-$(nproc)}" --target zorsim zorhost
 
 work=$(mktemp -d /tmp/zor-demo.XXXXXX)
 sim_pid=
@@ -56,25 +56,32 @@ echo "== the receipt tables in $work/tables"
 python3 scripts/receipt-tables.py "$work/tables" "$receipt"
 ls -l "$work/tables" | sed 1d | sed 's/^/    /'
 
-# The receipt's discount is the register's (negative a discount); the object's Discount property
-# counts a discount positive.
-read -r discount cash credit method < <(python3 - "$receipt" <<'PY'
+# The host's calls. The receipt's discount is the register's (negative a discount); the object's
+# Discount property counts a discount positive.
+python3 - "$receipt" "$work/tables" >"$work/calls.json" <<'PY'
 import json, sys
 r = json.load(open(sys.argv[1], encoding="utf-8"))
-print(-int(r.get("discount", 0)), r.get("cash", 0), 1 if r.get("cashless") else 0,
-      "PrnVozv" if r.get("return") else "PrnCheck")
+returned = bool(r.get("return"))
+calls = [{"op": "set", "prop": "PathDBF", "value": sys.argv[2]}, {"op": "set", "prop": "NomerPort", "value": 1},
+         {"op": "set", "prop": "Discount", "value": -int(r.get("discount", 0))},
+         {"op": "set", "prop": "Credit", "value": 1 if r.get("cashless") else 0},
+         {"op": "call", "method": "TakePort"},
+         {"op": "call", "method": "PrnVozv"} if returned else
+         {"op": "call", "method": "PrnCheck", "args": [float(r.get("cash", 0))]},
+         {"op": "get", "prop": "KLNum"}, {"op": "get", "prop": "CheckNum"},
+         {"op": "call", "method": "GetFrErr"}, {"op": "call", "method": "GetFrErrMsg"},
+         {"op": "call", "method": "FreePort"}]
+print("\n".join(json.dumps(c, ensure_ascii=False) for c in calls))
 PY
-)
-print_call="call:$method"
-[ "$method" = PrnCheck ] && print_call="call:PrnCheck=$cash"
 
 echo "== printing $( [ $# -eq 0 ] && echo "the sample receipt" || echo "$receipt" ) through AddIn.zor100 on COM1"
 status=0
 XDG_CONFIG_HOME=$work/appdata ZOR100_COM1=$work/tty timeout --kill-after=5 120 \
-  "$build/tools/zor100run/zor100run" "set:PathDBF=$work/tables" set:NomerPort=1 "set:Discount=$discount" \
-  "set:Credit=$credit" call:TakePort "$print_call" get:KLNum get:CheckNum call:GetFrErr call:GetFrErrMsg \
-  call:FreePort | sed 's/^/    /' || status=$?
-
+  "$build/tools/zorhost/zorhost" --progid AddIn.zor100 --script "$work/calls.json" >"$work/host.out" || status=$?
+sed 's/^/    /' "$work/host.out"
+# The receipt method's answer (the line after init and the first five calls): 1 when it printed.
+python3 -c 'import json,sys; l=open(sys.argv[1]).read().splitlines(); sys.exit(json.loads(l[6])["result"]["value"] != 1)' \
+  "$work/host.out" 2>/dev/null || { echo "== the receipt was not printed"; status=1; }
 # zorsim writes what it printed as it goes; give it its last loop round.
 sleep 0.3
 echo "== the receipt as the register printed it"
