@@ -86,7 +86,7 @@ bool TDudo1zAdazObject::OpenTable(const std::string& folder, const char* name, i
     Table().SetTableName(folder + name);
     try {
         Table().Open();
-    } catch (const platform::Exception&) {
+    } catch (const std::exception&) {
         // Any error of the opening: no file, a file held by another program, no dBase table.
         OwnFailure(code, text);
         return false;
