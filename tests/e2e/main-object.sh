@@ -50,7 +50,10 @@ for n, text in enumerate(props):
 for n, text in enumerate(methods):
     for alias, name in enumerate(text.split(",")):
         calls += [{"op": "findMethod", "name": name}, {"op": "methodName", "number": n, "alias": alias}]
-# Every property set and read by its Russian name, then the receipts by the methods' Russian names.
+# Every property read by both names; several set by the Russian one, then the receipts by the
+# methods' Russian names.
+for text in props:
+    calls += [{"op": "get", "prop": name} for name in text.split(",")]
 calls += [
     {"op": "set", "prop": "НомерПорта", "value": int(port)}, {"op": "get", "prop": "NomerPort"},
     {"op": "set", "prop": "ПутьБазыФР", "value": tables}, {"op": "get", "prop": "PathDBF"},
@@ -78,6 +81,8 @@ calls += [
     {"op": "call", "method": "Выключить"}, {"op": "call", "method": "Enable"},
     {"op": "call", "method": "ОсвободитьПорт"},
 ]
+with open(f"{work}/names.json", "w", encoding="utf-8") as f:
+    json.dump({"props": props, "methods": methods}, f, ensure_ascii=False)
 with open(f"{work}/receipts.script", "w", encoding="utf-8") as f:
     f.write("".join(json.dumps(c, ensure_ascii=False) + "\n" for c in calls))
 refused = [{"op": "call", "method": "TakePort"}, {"op": "call", "method": "GetFrErr"},
@@ -123,6 +128,7 @@ def expect(what, got, want):
     else:
         print(f"ok {what}")
 
+props = json.load(open(f"{work}/names.json", encoding="utf-8"))["props"]
 calls = lines("receipts")
 for call, line in calls:
     if line.get("hr", 0) != 0 or "error" in line:
@@ -149,6 +155,8 @@ expect("names looked up", len(names), 4 * (11 + 16))
 wrong = [(call, line) for (call, line), (nextcall, nextline) in zip(names[::2], names[1::2])
          if line.get("number") != nextcall["number"] or nextline.get("name") != call["name"]]
 expect("every name by both aliases", wrong, [])
+both = [(one(op="get", prop=text.split(",")[0]), one(op="get", prop=text.split(",")[1])) for text in props]
+expect("every property read by both names", [a for a, b in both if a.get("hr") != 0 or a != b], [])
 
 def result(method):
     return value(one(op="call", method=method).get("result"))
