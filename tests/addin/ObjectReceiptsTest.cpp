@@ -72,6 +72,15 @@ TEST_F(Receipts, ASaleWithADiscountPrintsTheTablesAndReadsTheNumbers) {
     platform::Formats() = saved;
 }
 
+TEST_F(Receipts, ASaleUnlocksALockedRegisterFirst) {
+    WriteSample();
+    ASSERT_EQ(Func(mLockKKM), 1);
+    ASSERT_TRUE(reg->locked);
+    EXPECT_EQ(Check(), 1);
+    EXPECT_FALSE(reg->locked);
+    EXPECT_EQ(Printed().size(), 1u);
+}
+
 TEST_F(Receipts, SaleTraceLinesUseTheUsersDecimalSeparator) {
     WriteSample();
     const platform::FormatSettings saved = platform::Formats();
@@ -93,14 +102,13 @@ TEST_F(Receipts, ACashlessSaleAndAReturnThatIgnoresDiscountAndCredit) {
 
     SetDiscount(10);
     ForgetTrace();
-    reg->workModes.clear();
     ASSERT_EQ(Func(mPrnVozv), 1);
     ASSERT_EQ(Printed().size(), 2u);
     EXPECT_TRUE(Printed()[1].isReturn);
     EXPECT_FALSE(Printed()[1].cashless);
     EXPECT_EQ(Printed()[1].discount, 0);
     EXPECT_EQ(Printed()[1].lines.size(), 2u);
-    // No trace lines of its own, and no work mode 2 asked for by the method.
+    // No trace lines of its own.
     for (const std::string& line : NewTraceLines())
         EXPECT_NE(line, "Данные из Check.dbf"_cp);
     EXPECT_TRUE(TableClosed());
