@@ -2,8 +2,10 @@
 //
 // An object plugs in by the factory in its row (and its library on the DLL's link line). A row
 // without a factory is still registered, but creating its object answers
-// CLASS_E_CLASSNOTAVAILABLE: so it is today for all three rows, until each object is built.
+// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows whose object is not built yet.
 #include "addin/ServerClasses.h"
+
+#include "addin/Zor1cobj.h"
 
 namespace addin {
 
@@ -27,7 +29,7 @@ ClassEntry MainObjectRow() {
             "zor100",
             "zor100",
             {AddInMarkerId, LanguageExtenderId, SpecifyPropertyPagesId, InitDoneId, DispatchId},
-            nullptr};
+            [] { return std::unique_ptr<AddInObject>(std::make_unique<addin::TDudo1zAdazObject>()); }};
 }
 
 ClassEntry SecondObjectRow() {

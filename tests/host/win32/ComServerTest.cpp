@@ -56,8 +56,7 @@ TEST_F(ComServer, RowsWithoutAFactoryAreNotAvailableOnCreation) {
         const ServerLibrary* Library;
         host::Guid ClassId;
     };
-    const Row rows[] = {{&product, host::MainObjectClassId},
-                        {&product, host::SecondObjectClassId},
+    const Row rows[] = {{&product, host::SecondObjectClassId},
                         {&product, host::PropertyPageClassId},
                         {&server_, EmptyClassId}};
     for (const auto& row : rows) {
