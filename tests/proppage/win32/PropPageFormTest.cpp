@@ -1,8 +1,10 @@
 // The page's form as windows: every control at its place with its font and colours, the tab order,
 // the pictures, the state kept while no window exists, and which changes count as the user's.
-#include "addin/win32/PropPageForm.h"
-
+// The fixture before the system's header, whose macros would rename its constants.
 #include "../PageFixture.h"
+// clang-format off
+#include "addin/win32/PropPageForm.h"
+// clang-format on
 
 #include <tuple>
 
