@@ -1,6 +1,6 @@
 #include "addin/PropPage.h"
 
-#include "addin/PropPageSettings.h"
+#include "addin/Settings.h"
 #include "driver/MemoryMap.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/FileSystem.h"
@@ -19,7 +19,6 @@ using namespace platform::literals;
 namespace {
 
 constexpr int32_t PortCount = 99;
-const std::string DefaultPort = "COM1";
 const std::string InitialConnectLabel(15, ' ');
 
 bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
@@ -62,7 +61,7 @@ std::vector<std::string> TZork1cPropPage::PortNames() {
 }
 
 host::HResult TZork1cPropPage::UpdatePropertyPage() {
-    TPageSettings* settings = PageSettings();
+    TSettingsFile* settings = Settings.get();
     if (!settings) {
         // No main object has started: show the defaults, but offer nothing to change.
         view_.SetChecked(false);
@@ -76,9 +75,9 @@ host::HResult TZork1cPropPage::UpdatePropertyPage() {
         return host::HR_S_OK;
     }
     try {
-        view_.SetChecked(settings->ReadInteger("IsEnabled", 0) != 0);
-        view_.SetPortIndex(PortIndexOf(settings->ReadString("PortNumber", DefaultPort)));
-        view_.SetDirText(settings->ReadString("PathToDBF", tracelog::DataFolder));
+        view_.SetChecked(settings->ReadInteger(SettingsKey::IsEnabled, 0) != 0);
+        view_.SetPortIndex(PortIndexOf(settings->ReadString(SettingsKey::PortNumber, DefaultPortText)));
+        view_.SetDirText(settings->ReadString(SettingsKey::PathToDBF, tracelog::DataFolder));
         view_.SetCheckBoxEnabled(true);
         if (notStarted_)
             view_.SetConnectLabel(InitialConnectLabel, clWindowText);
@@ -92,14 +91,15 @@ host::HResult TZork1cPropPage::UpdatePropertyPage() {
 }
 
 host::HResult TZork1cPropPage::UpdateObject() {
-    TPageSettings* settings = PageSettings();
+    TSettingsFile* settings = Settings.get();
     if (!settings)
         return host::HR_S_OK;
     try {
-        settings->WriteInteger("IsEnabled", view_.Checked() ? 1 : 0);
+        settings->WriteInteger(SettingsKey::IsEnabled, view_.Checked() ? 1 : 0);
         int32_t index = view_.PortIndex();
-        settings->WriteString("PortNumber", index >= 0 && index < PortCount ? PortNames()[index] : "");
-        settings->WriteString("PathToDBF", view_.DirText());
+        settings->WriteString(SettingsKey::PortNumber,
+                              index >= 0 && index < PortCount ? PortNames()[index] : "");
+        settings->WriteString(SettingsKey::PathToDBF, view_.DirText());
     } catch (const std::exception&) {
         // The page stays changed, so the user can apply again.
         return host::HR_E_FAIL;

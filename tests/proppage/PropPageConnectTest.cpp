@@ -38,7 +38,7 @@ TEST_F(PropPageConnect, ASupportedRegisterShowsGreenAndThePortIsClosedAfterwards
         EXPECT_FALSE(line.IsOpen());
         EXPECT_TRUE(boxes.empty());
     }
-    EXPECT_EQ(settings.writes, 0) << "the test writes no settings";
+    EXPECT_FALSE(settings.Exists()) << "the test writes no settings";
 }
 
 TEST_F(PropPageConnect, AModelOutsideTheSupportedSetShowsErrorThreeInRedWithoutABox) {
@@ -78,7 +78,7 @@ TEST_F(PropPageConnect, ASilentRegisterFails) {
 TEST_F(PropPageConnect, APortOutsideTheListTestsPortZeroAndFails) {
     sim::Register reg = sim::Register::OfModel(7);
     simLine.Attach(reg);
-    settings.values["PortNumber"] = "COM100";
+    settings.Set("PortNumber", "COM100");
     FilledPage();
     ASSERT_EQ(view.portIndex, -1);
     std::vector<std::string> opened;

@@ -19,7 +19,7 @@ TEST_F(PropPageFill, CreateListsNinetyNinePortsSelectsTheFirstAndSetsTheTexts) {
     EXPECT_EQ(view.appPath, "Версия компоненты 1.0.3.25"_cp);
     EXPECT_EQ(view.LastLabel(), (Label{std::string(15, ' '), addin::clWindowText}));
     EXPECT_FALSE(Page().IsDirty());
-    EXPECT_EQ(settings.writes, 0) << "making the page reads nothing and writes nothing";
+    EXPECT_FALSE(settings.Exists()) << "making the page writes nothing";
 }
 
 TEST_F(PropPageFill, WithoutAVersionOnlyTheLabelsWordsRemain) {
@@ -51,43 +51,43 @@ TEST_F(PropPageFill, PortEntriesMatchWithoutRegardToCase) {
                    {"COM100", -1},
                    {"COM05", -1},
                    {"", -1},
-                   {" COM5", -1},
+                   {" COM5 ", 4}, // the file drops the blanks around a value
                    {"5", -1}}) {
         SCOPED_TRACE(c.stored);
-        settings.values["PortNumber"] = c.stored;
+        settings.Set("PortNumber", c.stored);
         EXPECT_EQ(Page().UpdatePropertyPage(), host::HR_S_OK);
         EXPECT_EQ(view.portIndex, c.index);
     }
 }
 
 TEST_F(PropPageFill, ApplyWritesTheSelectedEntryInTheListsSpelling) {
-    settings.values["PortNumber"] = "com5";
+    settings.Set("PortNumber", "com5");
     FilledPage();
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
-    EXPECT_EQ(settings.values["PortNumber"], "COM5");
-    EXPECT_EQ(settings.values["IsEnabled"], "0");
-    EXPECT_EQ(settings.values["PathToDBF"], "/data/NQ/rovoru");
+    EXPECT_EQ(settings.Get("PortNumber"), "COM5");
+    EXPECT_EQ(settings.Get("IsEnabled"), "0");
+    EXPECT_EQ(settings.Get("PathToDBF"), "/data/NQ/rovoru");
 }
 
 TEST_F(PropPageFill, APortOutsideTheListIsAppliedAsAnEmptyText) {
-    settings.values["PortNumber"] = "COM100";
+    settings.Set("PortNumber", "COM100");
     FilledPage();
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
-    EXPECT_EQ(settings.values.at("PortNumber"), "");
+    EXPECT_EQ(settings.Get("PortNumber"), "");
 }
 
-TEST_F(PropPageFill, TheFolderTextIsWrittenUnchanged) {
-    settings.values["PathToDBF"] = "  D:\\Чеки "_cp;
+TEST_F(PropPageFill, TheFolderTextIsShownAsTheFileReadsItAndWrittenUnchanged) {
+    settings.Set("PathToDBF", "  \"D:\\Чеки\" "_cp);
     FilledPage();
-    EXPECT_EQ(view.dirText, "  D:\\Чеки "_cp);
+    EXPECT_EQ(view.dirText, "D:\\Чеки"_cp);
     view.dirText = "E:\\другие\\"_cp;
     page->Modified();
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
-    EXPECT_EQ(settings.values.at("PathToDBF"), "E:\\другие\\"_cp);
+    EXPECT_EQ(settings.Get("PathToDBF"), "E:\\другие\\"_cp);
 }
 
 TEST_F(PropPageFill, TheEnabledStateFollowsTheCheckBoxOnlyWhenFilledOrApplied) {
-    settings.values["IsEnabled"] = "1";
+    settings.Set("IsEnabled", "1");
     FilledPage();
     EXPECT_TRUE(view.checked);
     EXPECT_FALSE(view.portControlsEnabled);
@@ -101,20 +101,20 @@ TEST_F(PropPageFill, TheEnabledStateFollowsTheCheckBoxOnlyWhenFilledOrApplied) {
 
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
     EXPECT_TRUE(view.portControlsEnabled);
-    EXPECT_EQ(settings.values.at("IsEnabled"), "0");
+    EXPECT_EQ(settings.Get("IsEnabled"), "0");
     EXPECT_FALSE(page->IsDirty()) << "applying clears the mark";
 
     ClickCheckBox();
     EXPECT_TRUE(view.portControlsEnabled);
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
     EXPECT_FALSE(view.portControlsEnabled);
-    EXPECT_EQ(settings.values.at("IsEnabled"), "1");
+    EXPECT_EQ(settings.Get("IsEnabled"), "1");
 }
 
 TEST_F(PropPageFill, AnyNonZeroIsEnabledTicksTheBoxAndANonNumberReadsAsClear) {
     for (auto [stored, ticked] : {std::pair{"1", true}, {"-3", true}, {"0", false}, {"abc", false}}) {
         SCOPED_TRACE(stored);
-        settings.values["IsEnabled"] = stored;
+        settings.Set("IsEnabled", stored);
         Page().UpdatePropertyPage();
         EXPECT_EQ(view.checked, ticked);
         EXPECT_EQ(view.portControlsEnabled, !ticked);
@@ -124,18 +124,18 @@ TEST_F(PropPageFill, AnyNonZeroIsEnabledTicksTheBoxAndANonNumberReadsAsClear) {
 TEST_F(PropPageFill, ARefusedWriteAnswersEFailAndKeepsThePageChanged) {
     FilledPage();
     ClickCheckBox();
-    settings.refuseWrites = true;
+    settings.Refuse();
     EXPECT_EQ(page->UpdateObject(), host::HR_E_FAIL);
     EXPECT_TRUE(page->IsDirty());
     EXPECT_TRUE(view.portControlsEnabled) << "the rule waits for an apply that worked";
-    settings.refuseWrites = false;
+    settings.Install();
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
     EXPECT_FALSE(page->IsDirty());
-    EXPECT_EQ(settings.values.at("IsEnabled"), "1");
+    EXPECT_EQ(settings.Get("IsEnabled"), "1");
 }
 
 TEST_F(PropPageFill, WithoutSettingsThePageShowsDefaultsDisabledAndApplyChangesNothing) {
-    haveSettings = false;
+    addin::ResetSettings();
     FilledPage();
     EXPECT_FALSE(view.checked);
     EXPECT_EQ(view.portIndex, 0);
@@ -144,13 +144,12 @@ TEST_F(PropPageFill, WithoutSettingsThePageShowsDefaultsDisabledAndApplyChangesN
     EXPECT_FALSE(view.checkBoxEnabled);
     EXPECT_EQ(view.LastLabel(), (Label{"Компонента не запущена"_cp, addin::clRed}));
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
-    EXPECT_TRUE(settings.values.empty());
-    EXPECT_EQ(settings.writes, 0);
+    EXPECT_FALSE(settings.Exists());
     EXPECT_FALSE(view.portControlsEnabled);
 
     // A main object starts later: the next fill sees its settings.
-    haveSettings = true;
-    settings.values["IsEnabled"] = "1";
+    settings.Install();
+    settings.Set("IsEnabled", "1");
     FilledPage();
     EXPECT_TRUE(view.checked);
     EXPECT_TRUE(view.checkBoxEnabled);

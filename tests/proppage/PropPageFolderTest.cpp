@@ -43,8 +43,8 @@ TEST_F(PropPageFolder, TheChooserStartsWithoutTheFinalSeparatorAndOneIsAppended)
 TEST_F(PropPageFolder, ConfirmingTheSameFolderStillMarksThePageChanged) {
     for (bool ticked : {false, true}) {
         SCOPED_TRACE(ticked);
-        settings.values["IsEnabled"] = std::to_string(int(ticked));
-        settings.values["PathToDBF"] = P("C:|base|");
+        settings.Set("IsEnabled", std::to_string(int(ticked)));
+        settings.Set("PathToDBF", P("C:|base|"));
         FilledPage();
         modifications = 0;
         view.chooserAnswer = P("C:|base");
@@ -59,7 +59,7 @@ TEST_F(PropPageFolder, ConfirmingTheSameFolderStillMarksThePageChanged) {
 }
 
 TEST_F(PropPageFolder, CancellingChangesNothing) {
-    settings.values["PathToDBF"] = P("C:|base|");
+    settings.Set("PathToDBF", P("C:|base|"));
     FilledPage();
     view.chooserAnswer.reset();
     page->FolderButtonClick();

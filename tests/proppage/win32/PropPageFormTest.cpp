@@ -223,7 +223,9 @@ TEST_F(PropPageForm, ThePicturesAreTheLibrarysOwn) {
 }
 
 TEST_F(PropPageForm, AFillBeforeTheWindowsExistIsShownByThem) {
-    settings.values = {{"IsEnabled", "1"}, {"PortNumber", "COM7"}, {"PathToDBF", "C:\\Чеки\\"_cp}};
+    settings.Set("IsEnabled", "1");
+    settings.Set("PortNumber", "COM7");
+    settings.Set("PathToDBF", "C:\\Чеки\\"_cp);
     FilledPage();
     Show();
     EXPECT_EQ(SendMessageW(Item(IdEnabledCheckBox), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -263,9 +265,9 @@ TEST_F(PropPageForm, EachKindOfUserChangeMarksThePageAndTheProgramsOwnDoNot) {
     EXPECT_EQ(form.DirText(), "D:\\чеки"_cp);
 
     ASSERT_EQ(page->UpdateObject(), host::HR_S_OK);
-    EXPECT_EQ(settings.values.at("IsEnabled"), "1");
-    EXPECT_EQ(settings.values.at("PortNumber"), "COM5");
-    EXPECT_EQ(settings.values.at("PathToDBF"), "D:\\чеки"_cp);
+    EXPECT_EQ(settings.Get("IsEnabled"), "1");
+    EXPECT_EQ(settings.Get("PortNumber"), "COM5");
+    EXPECT_EQ(settings.Get("PathToDBF"), "D:\\чеки"_cp);
 
     int before = modifications;
     page->UpdatePropertyPage();
