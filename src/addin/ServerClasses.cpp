@@ -2,8 +2,12 @@
 //
 // An object plugs in by the factory in its row (and its library on the DLL's link line). A row
 // without a factory is still registered, but creating its object answers
-// CLASS_E_CLASSNOTAVAILABLE: so it is today for all three rows, until each object is built.
+// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows of objects not built yet.
 #include "addin/ServerClasses.h"
+
+#ifdef _WIN32
+#include "addin/win32/PropPageObject.h"
+#endif
 
 namespace addin {
 
@@ -15,7 +19,7 @@ ClassEntry PropertyPageRow() {
     ClassEntry row{PropertyPageClassId, "", "TZork1cPropPage property page", {}};
 #ifdef _WIN32
     // The page is a COM object of its own (IPropertyPage), made by a host::ComCreator set here.
-    row.Creator = nullptr;
+    row.Creator = win32::CreatePropertyPage;
 #endif
     return row;
 }
