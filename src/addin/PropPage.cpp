@@ -92,8 +92,11 @@ host::HResult TZork1cPropPage::UpdatePropertyPage() {
 
 host::HResult TZork1cPropPage::UpdateObject() {
     TSettingsFile* settings = Settings.get();
-    if (!settings)
+    if (!settings) {
+        // Nothing to write to; the user's changes are taken as done with.
+        dirty_ = false;
         return host::HR_S_OK;
+    }
     try {
         settings->WriteInteger(SettingsKey::IsEnabled, view_.Checked() ? 1 : 0);
         int32_t index = view_.PortIndex();

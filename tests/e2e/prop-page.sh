@@ -31,12 +31,16 @@ unset ZOR_MESSAGEBOX
 mkdir -p "$out"
 work=$(mktemp -d /tmp/zor-proppage.XXXXXX)
 xvfb_pid= sim_pid= host_pid=
-cleanup() {
-  for pid in $host_pid $sim_pid $xvfb_pid; do
+stop() {
+  for pid in "$@"; do
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
-  wineserver -k 2>/dev/null || true
+}
+cleanup() {
+  stop $host_pid $sim_pid
+  wineserver -k >/dev/null 2>&1 || true
+  stop $xvfb_pid
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -143,8 +143,10 @@ TEST_F(PropPageFill, WithoutSettingsThePageShowsDefaultsDisabledAndApplyChangesN
     EXPECT_FALSE(view.portControlsEnabled);
     EXPECT_FALSE(view.checkBoxEnabled);
     EXPECT_EQ(view.LastLabel(), (Label{"Компонента не запущена"_cp, addin::clRed}));
+    page->Modified();
     EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
     EXPECT_FALSE(settings.Exists());
+    EXPECT_FALSE(page->IsDirty()) << "nothing is left to apply";
     EXPECT_FALSE(view.portControlsEnabled);
 
     // A main object starts later: the next fill sees its settings.

@@ -192,6 +192,19 @@ BOOL CALLBACK MatchPageFrame(HWND window, LPARAM data) {
     return FALSE;
 }
 
+// Stands for the main object when the library has none to make yet.
+class StandIn : public IUnknown {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object)
+            return E_POINTER;
+        *object = IsEqualIID(iid, IID_IUnknown) ? this : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+};
+
 struct Session {
     std::wstring markers;
     int registerPort = 5, missingPort = 3;
@@ -199,6 +212,7 @@ struct Session {
     IUnknown* mainObject = nullptr;
     IPropertyPage* page = nullptr;
     PageSite site;
+    StandIn standIn;
     HWND form = nullptr;
 
     HWND Item(int id) const {
@@ -306,38 +320,8 @@ std::wstring TestConnection(Session& s, int port, bool& boxSeen, std::wstring& b
     return TextOf(s.Item(IdConnectLabel));
 }
 
-void HostThePage(Session& s) {
-    HRESULT made = CoCreateInstance(zor1c::ToIid(host::PropertyPageClassId), nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IPropertyPage, reinterpret_cast<void**>(&s.page));
-    Check(made == S_OK, "the page is made from its class identifier");
-    if (FAILED(made))
-        return;
-    Check(s.page->SetPageSite(&s.site) == S_OK, "SetPageSite");
-    IUnknown* objects[] = {s.mainObject};
-    Check(s.page->SetObjects(s.mainObject ? 1 : 0, objects) == S_OK, "SetObjects before Activate");
-
-    PROPPAGEINFO info{};
-    Check(s.page->GetPageInfo(&info) == S_OK, "GetPageInfo");
-    Check(info.pszTitle && std::wstring(info.pszTitle) == L"Кассовая машина ЗОР-100(М)",
-          "the title is the caption");
-    Check(info.size.cx == FormWidth && info.size.cy == FormHeight, "the page is 399 x 283");
-    CoTaskMemFree(info.pszTitle);
-
-    RECT rect{8, 8, 8 + FormWidth, 8 + FormHeight};
-    Check(s.page->Activate(s.frame, &rect, TRUE) == S_OK, "Activate");
-    Check(s.page->Show(SW_SHOW) == S_OK, "Show");
-    s.form = FindDescendant(s.frame, L"ZorPropPageForm");
-    Check(s.form && IsWindowVisible(s.form), "the form is a visible child of the frame");
-    Check(s.form && !(GetWindowLongW(s.form, GWL_STYLE) & (WS_CAPTION | WS_BORDER)),
-          "the form has no border");
-    if (!s.form)
-        return;
-    UpdateWindow(s.frame);
-    Pump();
-    CheckPlaces(s);
-    Check(s.page->IsPageDirty() == S_FALSE, "a page just filled is not dirty");
-    WaitForScreenshot(s);
-
+// What a user does on the page of a started component.
+void UseThePage(Session& s) {
     bool box = false;
     std::wstring boxText;
     std::wstring label = TestConnection(s, s.missingPort, box, boxText);
@@ -363,7 +347,7 @@ void HostThePage(Session& s) {
     Check(s.page->IsPageDirty() == S_FALSE, "Apply clears the dirty mark");
     Check(!IsWindowEnabled(s.Item(IdPortCombo)) && !IsWindowEnabled(s.Item(IdDirEdit)),
           "after Apply with the box ticked the port controls are disabled");
-    if (s.mainObject) {
+    {
         wchar_t port[16];
         std::swprintf(port, 16, L"COM%d", s.registerPort);
         Check(IniValue(L"IsEnabled") == L"1", "rovoru.ini: IsEnabled=" + Utf8(IniValue(L"IsEnabled")));
@@ -371,6 +355,55 @@ void HostThePage(Session& s) {
         Check(IniValue(L"PathToDBF") == L"C:\\Чеки\\",
               "rovoru.ini: PathToDBF=" + Utf8(IniValue(L"PathToDBF")));
     }
+}
+
+// Without a started main object the page offers nothing to change.
+void CheckNotStarted(Session& s) {
+    Check(TextOf(s.Item(IdConnectLabel)) == L"Компонента не запущена",
+          "the label says the component has not started");
+    for (int id : {IdEnabledCheckBox, IdPortCombo, IdDirEdit, IdFolderButton, IdConnectButton})
+        Check(!IsWindowEnabled(s.Item(id)), "control " + std::to_string(id) + " is disabled");
+    Check(s.page->Apply() == S_OK, "Apply answers S_OK");
+    Check(GetFileAttributesW(SettingsFile().c_str()) == INVALID_FILE_ATTRIBUTES,
+          "Apply wrote no settings file");
+}
+
+void HostThePage(Session& s) {
+    HRESULT made = CoCreateInstance(zor1c::ToIid(host::PropertyPageClassId), nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IPropertyPage, reinterpret_cast<void**>(&s.page));
+    Check(made == S_OK, "the page is made from its class identifier");
+    if (FAILED(made))
+        return;
+    Check(s.page->SetPageSite(&s.site) == S_OK, "SetPageSite");
+    IUnknown* objects[] = {s.mainObject ? s.mainObject : &s.standIn};
+    Check(s.page->SetObjects(1, objects) == S_OK, "SetObjects before Activate");
+
+    PROPPAGEINFO info{};
+    Check(s.page->GetPageInfo(&info) == S_OK, "GetPageInfo");
+    Check(info.pszTitle && std::wstring(info.pszTitle) == L"Кассовая машина ЗОР-100(М)",
+          "the title is the caption");
+    Check(info.size.cx == FormWidth && info.size.cy == FormHeight, "the page is 399 x 283");
+    CoTaskMemFree(info.pszTitle);
+
+    RECT rect{8, 8, 8 + FormWidth, 8 + FormHeight};
+    Check(s.page->Activate(s.frame, &rect, TRUE) == S_OK, "Activate");
+    Check(s.page->Show(SW_SHOW) == S_OK, "Show");
+    s.form = FindDescendant(s.frame, L"ZorPropPageForm");
+    Check(s.form && IsWindowVisible(s.form), "the form is a visible child of the frame");
+    Check(s.form && !(GetWindowLongW(s.form, GWL_STYLE) & (WS_CAPTION | WS_BORDER)),
+          "the form has no border");
+    if (!s.form)
+        return;
+    UpdateWindow(s.frame);
+    Pump();
+    CheckPlaces(s);
+    Check(s.page->IsPageDirty() == S_FALSE, "a page just filled is not dirty");
+    WaitForScreenshot(s);
+
+    if (s.mainObject)
+        UseThePage(s);
+    else
+        CheckNotStarted(s);
 
     Check(s.page->Deactivate() == S_OK, "Deactivate");
     Check(!IsWindow(s.form), "Deactivate destroys the form");
@@ -382,7 +415,7 @@ void HostThePage(Session& s) {
 
 void OpenInTheSystemsFrame(Session& s) {
     CLSID pageClass = zor1c::ToIid(host::PropertyPageClassId);
-    IUnknown* objects[] = {s.mainObject};
+    IUnknown* objects[] = {s.mainObject ? s.mainObject : &s.standIn};
     std::atomic<bool> pageSeen{false};
     {
         Watcher watcher(
@@ -397,8 +430,8 @@ void OpenInTheSystemsFrame(Session& s) {
                 Sleep(300);
                 PostMessageW(frame, WM_COMMAND, IDCANCEL, 0);
             });
-        HRESULT shown = OleCreatePropertyFrame(s.frame, 20, 20, L"zor100", s.mainObject ? 1 : 0, objects, 1,
-                                               &pageClass, LOCALE_USER_DEFAULT, 0, nullptr);
+        HRESULT shown = OleCreatePropertyFrame(s.frame, 20, 20, L"zor100", 1, objects, 1, &pageClass,
+                                               LOCALE_USER_DEFAULT, 0, nullptr);
         Check(shown == S_OK, "OleCreatePropertyFrame");
     }
     Check(pageSeen, "the system's property frame shows the page");
