@@ -2,8 +2,10 @@
 //
 // An object plugs in by the factory in its row (and its library on the DLL's link line). A row
 // without a factory is still registered, but creating its object answers
-// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows of objects not built yet.
+// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows whose object is not built yet.
 #include "addin/ServerClasses.h"
+
+#include "addin/Zor1cobj.h"
 
 #ifdef _WIN32
 #include "addin/win32/PropPageObject.h"
@@ -29,7 +31,7 @@ ClassEntry MainObjectRow() {
             "zor100",
             "zor100",
             {AddInMarkerId, LanguageExtenderId, SpecifyPropertyPagesId, InitDoneId, DispatchId},
-            nullptr};
+            [] { return std::unique_ptr<AddInObject>(std::make_unique<addin::TDudo1zAdazObject>()); }};
 }
 
 ClassEntry SecondObjectRow() {
