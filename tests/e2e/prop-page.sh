@@ -39,7 +39,7 @@ stop() {
 }
 cleanup() {
   stop $host_pid $sim_pid
-  wineserver -k >/dev/null 2>&1 || true
+  timeout 30 wineserver -w >/dev/null 2>&1 || wineserver -k >/dev/null 2>&1 || true
   stop $xvfb_pid
   rm -rf "$work"
 }
@@ -73,6 +73,9 @@ wine reg delete 'HKLM\Software\Wine\Ports' /v "COM$missing_port" /f >/dev/null 2
 wineserver -w
 ln -sfn "$slave" "$WINEPREFIX/dosdevices/com$register_port"
 rm -f "$WINEPREFIX/dosdevices/com$missing_port"
+
+# The server of this run's Wine programs, its own messages kept out of the run's output.
+wineserver -p10 >"$work/wineserver.log" 2>&1
 
 # A settings file of an earlier run would hide what this run's Apply writes.
 find "$WINEPREFIX/drive_c/users" -path '*NQ/rovoru/rovoru.ini' -delete 2>/dev/null || true

@@ -7,8 +7,8 @@
 //
 //   proppage_host.exe <marker-folder> <register-port> <missing-port>
 //
-// Before the clicks it writes "<marker-folder>\shown" and waits (at most 60 s) for
-// "<marker-folder>\shot", so a screenshot can be taken of the page as shown.
+// After the connection test it writes "<marker-folder>\shown" and waits (at most 60 s) for
+// "<marker-folder>\shot", so a screenshot can be taken of the page as the user sees it then.
 #include "addin/win32/PropPageForm.h"
 #include "host/Guid.h"
 #include "host/win32/ComObject.h"
@@ -268,6 +268,28 @@ std::wstring IniValue(const wchar_t* key) {
     return value;
 }
 
+// The text colour the form gives a control to paint with.
+COLORREF TextColor(const Session& s, int id) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(s.form, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(s.Item(id)));
+    COLORREF color = GetTextColor(dc);
+    DeleteDC(dc);
+    return color;
+}
+
+void CheckLook(const Session& s) {
+    Check(TextColor(s, IdStaticText1) == RGB(255, 255, 255), "the title is white");
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(s.Item(IdConnectLabel), WM_GETFONT, 0, 0)), sizeof font,
+               &font);
+    Check(std::wstring(font.lfFaceName) == L"Times New Roman" && font.lfHeight == -12,
+          "the test's label is in Times New Roman of height -12");
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(s.Item(IdLabel1), WM_GETFONT, 0, 0)), sizeof font, &font);
+    Check(std::wstring(font.lfFaceName) == L"MS Sans Serif" && font.lfHeight == -11,
+          "the labels are in MS Sans Serif of height -11");
+}
+
 void CheckPlaces(const Session& s) {
     struct Case {
         int id;
@@ -328,10 +350,13 @@ void UseThePage(Session& s) {
     Check(box, "a port without a register brings up the box \"Информация\"");
     Check(!boxText.empty(), "the box holds the driver's text: " + Utf8(boxText));
     Check(label == L"Связь не установлена", "the label then reads: " + Utf8(label));
+    Check(TextColor(s, IdConnectLabel) == RGB(255, 0, 0), "in red");
 
     label = TestConnection(s, s.registerPort, box, boxText);
     Check(!box, "the register's port brings up no box");
     Check(label == L"Связь установлена", "the label then reads: " + Utf8(label));
+    Check(TextColor(s, IdConnectLabel) == RGB(0, 128, 0), "in green");
+    WaitForScreenshot(s);
     Check(s.page->IsPageDirty() == S_OK, "a port choice marks the page dirty");
     int reports = s.site.dirtyReports;
     Check(reports >= 2, "each port choice was reported to the site");
@@ -359,6 +384,7 @@ void UseThePage(Session& s) {
 
 // Without a started main object the page offers nothing to change.
 void CheckNotStarted(Session& s) {
+    WaitForScreenshot(s);
     Check(TextOf(s.Item(IdConnectLabel)) == L"Компонента не запущена",
           "the label says the component has not started");
     for (int id : {IdEnabledCheckBox, IdPortCombo, IdDirEdit, IdFolderButton, IdConnectButton})
@@ -397,8 +423,8 @@ void HostThePage(Session& s) {
     UpdateWindow(s.frame);
     Pump();
     CheckPlaces(s);
+    CheckLook(s);
     Check(s.page->IsPageDirty() == S_FALSE, "a page just filled is not dirty");
-    WaitForScreenshot(s);
 
     if (s.mainObject)
         UseThePage(s);
