@@ -456,9 +456,15 @@ LRESULT TPropPageForm::ControlColor(HDC dc, HWND control) {
 void TPropPageForm::HandleCommand(int id, int code, HWND control) {
     if (updating_)
         return;
+    // An exception must not unwind through the system's message dispatch into the host; the page's
+    // own handlers report their failures on the page, so what could still come is out of memory.
     auto notify = [](const std::function<void()>& handler) {
-        if (handler)
-            handler();
+        try {
+            if (handler)
+                handler();
+        } catch (...) {
+            MessageBeep(MB_ICONERROR);
+        }
     };
     if (id == IdEnabledCheckBox && code == BN_CLICKED) {
         checked_ = SendMessageW(control, BM_GETCHECK, 0, 0) == BST_CHECKED;
