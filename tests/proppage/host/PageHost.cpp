@@ -2,7 +2,7 @@
 // checks what a user sees and does: a test page site and a parent window, a main object started
 // with a connection of our own, the page's controls at their places, the connection test against
 // the register on the given port and against a port without one (its box closed by a watcher),
-// the dirty mark after each kind of change, Apply writing the settings file; then the system's
+// the folder browser confirmed by a watcher, the dirty mark after each kind of change, Apply writing the settings file; then the system's
 // own property frame once. Prints one line per check; exit 0 when all held.
 //
 //   proppage_host.exe <marker-folder> <register-port> <missing-port>
@@ -358,9 +358,30 @@ void UseThePage(Session& s) {
     Check(TextColor(s, IdConnectLabel) == RGB(0, 128, 0), "in green");
     WaitForScreenshot(s);
     Check(s.page->IsPageDirty() == S_OK, "a port choice marks the page dirty");
-    int reports = s.site.dirtyReports;
-    Check(reports >= 2, "each port choice was reported to the site");
+    Check(s.site.dirtyReports >= 2, "each port choice was reported to the site");
 
+    // The folder browser, confirmed on the folder it starts on: the folder comes back with its "\".
+    SetWindowTextW(s.Item(IdDirEdit), L"C:\\windows");
+    int reports = s.site.dirtyReports;
+    bool chooserSeen = false;
+    {
+        Watcher watcher([] { return FindWindowW(L"#32770", nullptr); },
+                        [](HWND browser) {
+                            Sleep(500);
+                            PostMessageW(browser, WM_COMMAND, IDOK, 0);
+                        });
+        SendMessageW(s.Item(IdFolderButton), BM_CLICK, 0, 0);
+        chooserSeen = watcher.seen;
+    }
+    Check(chooserSeen, "the folder button opens the folder browser");
+    std::wstring folder = TextOf(s.Item(IdDirEdit));
+    Check(folder == L"C:\\windows\\",
+          "it starts on the folder, which comes back with a \\ appended: " + Utf8(folder));
+    Check(s.site.dirtyReports == reports + 2, "the choice is reported as two changes");
+    Check(SendMessageW(s.Item(IdEnabledCheckBox), BM_GETCHECK, 0, 0) == BST_UNCHECKED,
+          "the check box keeps its state");
+
+    reports = s.site.dirtyReports;
     SendMessageW(s.Item(IdEnabledCheckBox), BM_CLICK, 0, 0);
     Check(s.site.dirtyReports == reports + 1, "a click on the check box is reported");
     Check(IsWindowEnabled(s.Item(IdPortCombo)), "the port list stays enabled until Apply");
