@@ -29,12 +29,5 @@ for extra in scripts/fuzz.sh scripts/e2e.sh scripts/demo.sh; do
   fi
 done
 
-# The property page on a virtual display; scripts/e2e.sh runs it instead once it runs every
-# tests/e2e script itself.
-if ! grep -q 'tests/e2e/\*' scripts/e2e.sh; then
-  echo "== tests/e2e/prop-page.sh"
-  tests/e2e/prop-page.sh || status=1
-fi
-
 if [ $status -eq 0 ]; then echo "all test suites passed"; else echo "some test suites FAILED"; fi
 exit $status

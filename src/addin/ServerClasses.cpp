@@ -20,7 +20,7 @@ using namespace host;
 ClassEntry PropertyPageRow() {
     ClassEntry row{PropertyPageClassId, "", "TZork1cPropPage property page", {}};
 #ifdef _WIN32
-    // The page is a COM object of its own (IPropertyPage), made by a host::ComCreator set here.
+    // The page is a COM object of its own (IPropertyPage), not an add-in object.
     row.Creator = win32::CreatePropertyPage;
 #endif
     return row;

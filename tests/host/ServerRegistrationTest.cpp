@@ -95,6 +95,20 @@ TEST_F(ServerRegistration, RefusedKeyFailsLeavingWhatWasWrittenAndTheClassesNotV
 }
 #endif
 
+TEST_F(ServerRegistration, ARefusedKeyStopsTheTestClassesToo) {
+    const ClassTable classes = hosttest::TestClasses();
+    const std::string plain = "CLSID\\" + GuidToString(hosttest::PlainClassId);
+    platform::InstallClassesKeyRefusal(
+        [&](const std::string& key) { return key == plain + "\\InprocServer32"; });
+    EXPECT_EQ(RegisterClasses(classes, "C:\\zor\\zortestaddin.dll"), HR_E_FAIL);
+    platform::InstallClassesKeyRefusal(nullptr);
+    EXPECT_EQ(Default("AddIn.ZorTestEmpty\\Clsid"), GuidToString(hosttest::EmptyClassId)) << "visited before";
+    EXPECT_EQ(Default(plain), "ZorTest plain object") << "written before the refused key";
+    EXPECT_FALSE(platform::ClassesKeyExists("AddIn.ZorTestPlain"));
+    EXPECT_FALSE(platform::ClassesKeyExists("AddIn.ZorTest")) << "not yet visited";
+    EXPECT_FALSE(platform::ClassesKeyExists("CLSID\\" + GuidToString(hosttest::TestClassId)));
+}
+
 TEST_F(ServerRegistration, TestClassesRoundTrip) {
     const ClassTable classes = hosttest::TestClasses();
     ASSERT_EQ(RegisterClasses(classes, "C:\\zor\\zortestaddin.dll"), HR_S_OK);

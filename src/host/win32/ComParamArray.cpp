@@ -15,11 +15,17 @@ struct ScopedVariant {
     ScopedVariant& operator=(const ScopedVariant&) = delete;
 };
 
+// Only the host's shape is read or written: anything else would be copied over as VARIANTs that
+// are none.
+bool HostShaped(SAFEARRAY* array) {
+    return array && SafeArrayGetDim(array) == 1 && SafeArrayGetElemsize(array) == sizeof(VARIANT);
+}
+
 } // namespace
 
 host::Variant ComParamArray::Get(int32_t index) const {
     SAFEARRAY* array = Array();
-    if (!array)
+    if (!HostShaped(array))
         return {};
     ScopedVariant element;
     LONG at = index;
@@ -30,7 +36,7 @@ host::Variant ComParamArray::Get(int32_t index) const {
 
 host::HResult ComParamArray::Put(int32_t index, const host::Variant& value) {
     SAFEARRAY* array = Array();
-    if (!array)
+    if (!HostShaped(array))
         return E_INVALIDARG;
     ScopedVariant element;
     FromHost(value, element.Value);

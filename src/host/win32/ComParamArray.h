@@ -9,7 +9,8 @@ namespace zor1c {
 
 class ComParamArray : public host::ParamArray {
 public:
-    // array may be null, or point to null: every read is then empty and every write fails.
+    // array may be null, point to null or to an array of another shape (not one dimension of
+    // VARIANTs): every read is then empty and every write fails with E_INVALIDARG.
     explicit ComParamArray(SAFEARRAY** array) : array_(array) {}
 
     // SafeArrayGetElement into an emptied VARIANT; a failed read is an empty value.

@@ -407,6 +407,15 @@ TEST_F(AddInAdapter, ProceduresWriteTheHostsArrayElementByElement) {
     shorter.Put(0, I4(3));
     EXPECT_EQ(extender_->CallAsProc(number, &shorter), DISP_E_BADINDEX);
     EXPECT_EQ(extender_->CallAsProc(number, nullptr), E_INVALIDARG);
+
+    // Arrays of another shape are neither read nor written.
+    SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, 2);
+    EXPECT_EQ(extender_->CallAsProc(number, &texts), E_INVALIDARG);
+    SafeArrayDestroy(texts);
+    SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+    SAFEARRAY* square = SafeArrayCreate(VT_VARIANT, 2, bounds);
+    EXPECT_EQ(extender_->CallAsProc(number, &square), E_INVALIDARG);
+    SafeArrayDestroy(square);
 }
 
 TEST_F(AddInAdapter, AnExceptionAnswersSFalseAndAResultLeftAloneStays) {
