@@ -2,8 +2,9 @@
 // checks what a user sees and does: a test page site and a parent window, a main object started
 // with a connection of our own, the page's controls at their places, the connection test against
 // the register on the given port and against a port without one (its box closed by a watcher),
-// the folder browser confirmed by a watcher, the dirty mark after each kind of change, Apply writing the
-// settings file; then the system's own property frame once. Prints one line per check; exit 0 when all held.
+// the folder browser confirmed by a watcher, the dirty mark after each kind of change, Apply
+// writing the settings file; then the system's own property frame once. Prints one line per check;
+// exit 0 when all held.
 //
 //   proppage_host.exe <marker-folder> <register-port> <missing-port>
 //
