@@ -7,6 +7,10 @@
 
 #include "addin/Zor1cobj.h"
 
+#ifdef _WIN32
+#include "addin/win32/PropPageObject.h"
+#endif
+
 namespace addin {
 
 namespace {
@@ -16,10 +20,8 @@ using namespace host;
 ClassEntry PropertyPageRow() {
     ClassEntry row{PropertyPageClassId, "", "TZork1cPropPage property page", {}};
 #ifdef _WIN32
-    // The page is a COM object of its own (IPropertyPage), not an add-in object: its
-    // host::ComCreator goes here, a function that makes a zor1c::ComObject and answers
-    // zor1c::AnswerNewObject(object, zor1c::ToIid(iid), out) (src/host/win32/ComObject.h).
-    row.Creator = nullptr;
+    // The page is a COM object of its own (IPropertyPage), not an add-in object.
+    row.Creator = win32::CreatePropertyPage;
 #endif
     return row;
 }
