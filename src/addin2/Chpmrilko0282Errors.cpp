@@ -4,6 +4,8 @@
 #include "driver/Check.h"
 #include "platform/Text.h"
 
+#include <cstdio>
+
 namespace addin2 {
 
 using namespace platform::literals;
@@ -29,7 +31,9 @@ const std::string& OwnText(int32_t code, const std::string& driverText) {
 
 int32_t Tchpmrilko0282::GetLastError(std::string& description) const {
     const int32_t code = FLastErrorCode;
-    description = "(" + std::to_string(code) + ") " + OwnText(code, FLastErrorText);
+    char head[16];
+    std::snprintf(head, sizeof head, "(%d) ", int(code));
+    description = head + OwnText(code, FLastErrorText);
     return code;
 }
 
