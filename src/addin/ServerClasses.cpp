@@ -2,8 +2,10 @@
 //
 // An object plugs in by the factory in its row (and its library on the DLL's link line). A row
 // without a factory is still registered, but creating its object answers
-// CLASS_E_CLASSNOTAVAILABLE: so it is today for all three rows, until each object is built.
+// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows whose object is not built yet.
 #include "addin/ServerClasses.h"
+
+#include "addin2/Chpmrilko0282.h"
 
 namespace addin {
 
@@ -29,7 +31,11 @@ ClassEntry MainObjectRow() {
 }
 
 ClassEntry SecondObjectRow() {
-    return {SecondObjectClassId, "VEZUR1O1V", "ZOR", {LanguageExtenderId, InitDoneId, DispatchId}, nullptr};
+    return {SecondObjectClassId,
+            "VEZUR1O1V",
+            "ZOR",
+            {LanguageExtenderId, InitDoneId, DispatchId},
+            addin2::CreateSecondObject};
 }
 
 } // namespace

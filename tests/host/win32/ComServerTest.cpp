@@ -57,7 +57,6 @@ TEST_F(ComServer, RowsWithoutAFactoryAreNotAvailableOnCreation) {
         host::Guid ClassId;
     };
     const Row rows[] = {{&product, host::MainObjectClassId},
-                        {&product, host::SecondObjectClassId},
                         {&product, host::PropertyPageClassId},
                         {&server_, EmptyClassId}};
     for (const auto& row : rows) {
