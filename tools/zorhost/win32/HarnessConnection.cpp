@@ -65,25 +65,4 @@ HRESULT STDMETHODCALLTYPE HarnessConnection::GetAppMainFrame(HWND* window) {
     return S_OK;
 }
 
-std::string InterfaceName(const host::Guid& iid) {
-    struct Known {
-        host::Guid Id;
-        const char* Name;
-    };
-    static const Known known[] = {
-        {host::ErrorLogId, "IErrorLog"},
-        {host::AsyncEventId, "IAsyncEvent"},
-        {host::ExtWndsSupportId, "IExtWndsSupport"},
-        {host::PropertyProfileId, "IPropertyProfile"},
-        {host::StatusLineId, "IStatusLine"},
-        {host::DispatchId, "IDispatch"},
-        {host::InitDoneId, "IInitDone"},
-        {host::LanguageExtenderId, "ILanguageExtender"},
-    };
-    for (const auto& k : known)
-        if (k.Id == iid)
-            return k.Name;
-    return host::GuidToString(iid);
-}
-
 } // namespace zorhost

@@ -53,8 +53,4 @@ private:
     std::vector<host::Guid> asked_;
 };
 
-// The readable name of an interface the host side knows ("IErrorLog", ...), else its registry
-// form.
-std::string InterfaceName(const host::Guid& iid);
-
 } // namespace zorhost
