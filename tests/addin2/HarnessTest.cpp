@@ -54,5 +54,17 @@ TEST_F(Harness, OpenWithAScriptsArray) {
               "(306) Параметр \"Скорость\" не числовой или вне диапазона");
 }
 
+TEST_F(Harness, AnIdentifierSavedFromOneCallServesTheNext) {
+    ordered_json open = Line(
+        R"({"op":"call","method":"Open","args":[{"array":[1,9600,3,null,30,"1","2",null,null]},""],"save":{"id":1}})");
+    ASSERT_EQ(open["result"]["value"], true);
+    ordered_json close = Line(R"({"op":"call","method":"Close","args":[{"saved":"id"}]})");
+    EXPECT_EQ(close["result"]["value"], true);
+    EXPECT_EQ(close["params"][0], open["params"][1]);
+    EXPECT_EQ(Line(R"({"op":"call","method":"Close","args":[{"saved":"id"}]})")["result"]["value"], false);
+    EXPECT_TRUE(Line(R"({"op":"call","method":"Close","args":[{"saved":"other"}]})").contains("error"));
+    EXPECT_TRUE(Line(R"({"op":"call","method":"Close","args":[""],"save":{"x":4}})").contains("error"));
+}
+
 } // namespace
 } // namespace addin2test

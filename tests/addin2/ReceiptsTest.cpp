@@ -53,6 +53,24 @@ TEST_F(Receipts, OpenCheckGivesTheNextReceiptNumberAndTheShift) {
     EXPECT_TRUE(obj->Devices()[0]->IsReturn);
 }
 
+TEST_F(Receipts, TheNextReceiptNumberAfterAPrint) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    ASSERT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].number, 42);
+    CallOutcome out = Call(MOpenCheck, {T(id), B(true), B(false), B(false)});
+    EXPECT_EQ(out.params.Get(4), I(43));
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    reg.receipt.faults.linesNotTaken = 1;
+    EXPECT_FALSE(CloseCheck(10, 0, 0));
+    EXPECT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 2u);
+    EXPECT_EQ(Printed()[1].number, 43);
+    out = Call(MOpenCheck, {T(id), B(true), B(false), B(false)});
+    EXPECT_EQ(out.params.Get(4), I(44));
+}
+
 TEST_F(Receipts, OpenCheckEmptiesTheBuffer) {
     ASSERT_TRUE(OpenCheck());
     ASSERT_TRUE(Sale("Milk", 1, 10, 10));
