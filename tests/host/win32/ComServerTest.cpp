@@ -56,9 +56,8 @@ TEST_F(ComServer, RowsWithoutAFactoryAreNotAvailableOnCreation) {
         const ServerLibrary* Library;
         host::Guid ClassId;
     };
-    const Row rows[] = {{&product, host::MainObjectClassId},
-                        {&product, host::PropertyPageClassId},
-                        {&server_, EmptyClassId}};
+    const Row rows[] = {
+        {&product, host::MainObjectClassId}, {&product, host::PropertyPageClassId}, {&server_, EmptyClassId}};
     for (const auto& row : rows) {
         IClassFactory* factory = nullptr;
         ASSERT_EQ(
