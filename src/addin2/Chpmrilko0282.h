@@ -55,8 +55,8 @@ public:
     bool PrintXReport(const std::string& deviceId);
     bool PrintZReport(const std::string& deviceId);
     bool CashInOutcome(const std::string& deviceId, double amount);
-    // receiptNumber and shiftNumber are written only when it answers True (shiftNumber may be
-    // written before a failure).
+    // shiftNumber may be set before a later failure; the dispatcher hands both numbers to the host
+    // only when it answers True.
     bool OpenCheck(const std::string& deviceId, bool printFlag, bool returnFlag, bool spareFlag,
                    int32_t& receiptNumber, int32_t& shiftNumber);
     bool PrintFiscalString(const std::string& deviceId, const std::string& name, double quantity,
