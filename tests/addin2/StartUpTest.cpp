@@ -143,40 +143,29 @@ TEST_F(StartUp, DoneTwiceAndTheDevicesThatStay) {
     EXPECT_EQ(Call(MClose, {T(id)}).result, B(true));
 }
 
-// The version comes from the library registered for the class; the key of a registration made
-// outside the test is put back afterwards.
+#ifndef _WIN32
+// The version comes from the library registered for the class, here in a registry of the test's
+// own; under Wine the prefix's entries of the product belong to the end-to-end run, which reads
+// the version through COM.
 class Version : public SecondObjectTest {
 public:
     Version() {
-#ifndef _WIN32
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadOld = old != nullptr;
         oldConfig = old ? old : "";
         setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-#endif
-        wasRegistered = platform::ReadClassesKeyDefault(Key, registered);
     }
     ~Version() override {
-        if (wasRegistered) {
-            platform::CreateClassesKey(Key, registered);
-        } else {
-            platform::DeleteClassesKey(Key);
-            platform::DeleteClassesKey(ClassKey);
-        }
-#ifndef _WIN32
         hadOld ? setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-#endif
     }
-    static constexpr const char* ClassKey = "CLSID\\{0975617A-74E7-456C-9A56-7DCACD86150A}";
     static constexpr const char* Key = "CLSID\\{0975617A-74E7-456C-9A56-7DCACD86150A}\\InprocServer32";
 
     testsupport::TempFolder config;
-    bool hadOld = false, wasRegistered = false;
-    std::string oldConfig, registered;
+    bool hadOld = false;
+    std::string oldConfig;
 };
 
 TEST_F(Version, TheRegisteredLibrarysVersionOrNothing) {
-    platform::DeleteClassesKey(Key);
     EXPECT_EQ(addin2::GetSecondComponentFileName(), "");
     ASSERT_EQ(obj->Init(&connection), HR_S_OK);
     EXPECT_EQ(Call(MGetVersion, {}).result, T(""));
@@ -188,6 +177,7 @@ TEST_F(Version, TheRegisteredLibrarysVersionOrNothing) {
     EXPECT_EQ(Call(MGetVersion, {}).result, T(testsupport::ProjectVersion()));
     EXPECT_EQ(TraceLines().back(), FirstLine + testsupport::ProjectVersion());
 }
+#endif
 
 } // namespace
 } // namespace addin2test
