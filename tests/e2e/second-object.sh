@@ -3,7 +3,8 @@
 # zorhost.exe creating the object by ProgID and passing its host array, against zorsim on a
 # pseudo-terminal mapped to COM3 (a register of model 8 numbered 57). It connects, builds and
 # closes receipts in cash, cashless and both, drops one, prints a line, tests the device, reads
-# the last error after each kind of failure and disconnects twice; the JSON lines of every call
+# the last error after each kind of failure (an array of 8 elements, whose "Set" of element 8
+# fails, among them) and disconnects twice; the JSON lines of every call
 # and the receipts as the register printed them are compared whole.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 e2e_begin second-object
@@ -31,6 +32,9 @@ cat >"$e2e_work/calls.jsonl" <<JSON
 {"op":"call","method":"GetLastError","args":[""]}
 {"op":"call","method":"Open","args":[{"array":[9,9600,3,null,30,"1234","30",null,null]},""]}
 {"op":"call","method":"GetLastError","args":[""]}
+{"op":"call","method":"Open","args":[{"array":[3,9600,3,null,30,"1234","30",null]},""]}
+{"op":"call","method":"GetLastError","args":[""]}
+{"op":"call","method":"DeviceTest","args":[{"array":[3,9600,3,null,30,"1234","30",null]},""]}
 {"op":"call","method":"Open","args":[{"array":$array},""],"save":{"id":1}}
 {"op":"call","method":"GetVersion"}
 {"op":"call","method":"OpenCheck","args":[{"saved":"id"},true,false,false,null,null]}
@@ -93,6 +97,9 @@ sed "s/\"VERSION\"/\"$version\"/" >"$e2e_work/expected.jsonl" <<'JSON'
 {"op":"call","number":1,"hr":0,"result":{"vt":"I4","value":304},"params":[{"vt":"BSTR","value":"(304) Недостаточное количество параметров"}]}
 {"op":"call","number":2,"hr":0,"result":{"vt":"BOOL","value":false},"params":[{"vt":"DISPATCH","array":[{"vt":"I4","value":9},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30",{"vt":"EMPTY"},{"vt":"EMPTY"}]},{"vt":"BSTR","value":""}],"arrays":[[{"vt":"I4","value":9},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30",{"vt":"EMPTY"},{"vt":"EMPTY"}]]}
 {"op":"call","number":1,"hr":0,"result":{"vt":"I4","value":1},"params":[{"vt":"BSTR","value":"(1) Ошибка инициализации порта"}]}
+{"op":"call","number":2,"hr":0,"result":{"vt":"BOOL","value":false},"params":[{"vt":"DISPATCH","array":[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН"]},{"vt":"BSTR","value":""}],"arrays":[[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН"]]}
+{"op":"call","number":1,"hr":0,"result":{"vt":"I4","value":313},"params":[{"vt":"BSTR","value":"(313) Ошибка подключения устройства"}]}
+{"op":"call","number":12,"hr":0,"result":{"vt":"BOOL","value":false},"params":[{"vt":"DISPATCH","array":[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН"]},{"vt":"BSTR","value":"(312) Ошибка при тесте устройства"}],"arrays":[[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН"]]}
 {"op":"call","number":2,"hr":0,"result":{"vt":"BOOL","value":true},"params":[{"vt":"DISPATCH","array":[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН","57"]},{"vt":"BSTR","value":"{DEVICE}"}],"arrays":[[{"vt":"I4","value":3},{"vt":"I4","value":9600},{"vt":"I4","value":3},{"vt":"EMPTY"},{"vt":"I4","value":30},"1234","30","НЕ УКАЗАН","57"]]}
 {"op":"call","number":0,"hr":0,"result":{"vt":"BSTR","value":"VERSION"},"params":[]}
 {"op":"call","number":7,"hr":0,"result":{"vt":"BOOL","value":true},"params":[{"vt":"BSTR","value":"{DEVICE}"},{"vt":"BOOL","value":true},{"vt":"BOOL","value":false},{"vt":"BOOL","value":false},{"vt":"I4","value":43},{"vt":"I4","value":7}]}
