@@ -2,10 +2,11 @@
 //
 // An object plugs in by the factory in its row (and its library on the DLL's link line). A row
 // without a factory is still registered, but creating its object answers
-// CLASS_E_CLASSNOTAVAILABLE: so it is today for the rows whose object is not built yet.
+// CLASS_E_CLASSNOTAVAILABLE.
 #include "addin/ServerClasses.h"
 
 #include "addin/Zor1cobj.h"
+#include "addin2/Chpmrilko0282.h"
 
 #ifdef _WIN32
 #include "addin/win32/PropPageObject.h"
@@ -35,7 +36,11 @@ ClassEntry MainObjectRow() {
 }
 
 ClassEntry SecondObjectRow() {
-    return {SecondObjectClassId, "VEZUR1O1V", "ZOR", {LanguageExtenderId, InitDoneId, DispatchId}, nullptr};
+    return {SecondObjectClassId,
+            "VEZUR1O1V",
+            "ZOR",
+            {LanguageExtenderId, InitDoneId, DispatchId},
+            addin2::CreateSecondObject};
 }
 
 } // namespace

@@ -146,14 +146,14 @@ host::Variant HarnessArray::Count() {
 }
 
 host::Variant HarnessArray::Get(int32_t index) {
-    return host::Variant::Text(At(index));
+    return At(index);
 }
 
 void HarnessArray::Set(int32_t index, const std::u16string& text) {
-    At(index) = text;
+    At(index) = host::Variant::Text(text);
 }
 
-std::u16string& HarnessArray::At(int32_t index) {
+host::Variant& HarnessArray::At(int32_t index) {
     if (index < 0 || std::size_t(index) >= elements_.size())
         throw std::out_of_range("index " + std::to_string(index) + " outside the host array");
     return elements_[std::size_t(index)];
@@ -176,14 +176,11 @@ host::Variant ValueFromJson(const json& value, std::vector<std::shared_ptr<Harne
         if (value.contains("array")) {
             const json& elements = value["array"];
             if (!elements.is_array())
-                throw EScriptError("an array holds a list of texts: " + value.dump());
-            std::vector<std::u16string> texts;
-            for (const auto& e : elements) {
-                if (!e.is_string())
-                    throw EScriptError("an array holds a list of texts: " + value.dump());
-                texts.push_back(Utf8ToUtf16(e.get<std::string>()));
-            }
-            arrays.push_back(std::make_shared<HarnessArray>(std::move(texts)));
+                throw EScriptError("an array holds a list of values: " + value.dump());
+            std::vector<Variant> values;
+            for (const auto& e : elements)
+                values.push_back(ValueFromJson(e, arrays));
+            arrays.push_back(std::make_shared<HarnessArray>(std::move(values)));
             return Variant::Object(arrays.back());
         }
         if (value.contains("vt") && value["vt"].is_string())
@@ -249,8 +246,12 @@ json ValueToJson(const host::Variant& value) {
 
 json ArrayToJson(const HarnessArray& array) {
     json out = json::array();
-    for (const auto& e : array.Elements())
-        out.push_back(Utf16ToUtf8(e));
+    for (const auto& e : array.Elements()) {
+        if (const std::u16string* text = e.Get<std::u16string>())
+            out.push_back(Utf16ToUtf8(*text));
+        else
+            out.push_back(ValueToJson(e));
+    }
     return out;
 }
 

@@ -100,6 +100,22 @@ void ScriptRunner::Finish() {
     Run(json{{"op", "release"}});
 }
 
+json ScriptRunner::Substituted(const json& args) const {
+    if (args.is_object() && args.size() == 1 && args.contains("saved")) {
+        const json& name = args["saved"];
+        auto kept = name.is_string() ? saved_.find(name.get<std::string>()) : saved_.end();
+        if (kept == saved_.end())
+            throw EScriptError("nothing saved as " + name.dump());
+        return kept->second;
+    }
+    if (!args.is_array() && !args.is_object())
+        return args;
+    json out = args;
+    for (auto& element : out)
+        element = Substituted(element);
+    return out;
+}
+
 void ScriptRunner::Print(const json& line) {
     out_ << line.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
     out_.flush();
@@ -214,7 +230,7 @@ json ScriptRunner::Execute(const json& call) {
         if (call.contains("args")) {
             if (!call["args"].is_array())
                 throw EScriptError("\"args\" is a list of values");
-            for (const auto& a : call["args"])
+            for (const auto& a : Substituted(call["args"]))
                 args.push_back(ValueFromJson(a, arrays));
         }
         if (auto n = number("method", true)) {
@@ -240,6 +256,16 @@ json ScriptRunner::Execute(const json& call) {
             for (const auto& p : params.Elements())
                 after.push_back(ValueToJson(p));
             line["params"] = after;
+            if (call.contains("save")) {
+                if (!call["save"].is_object())
+                    throw EScriptError("\"save\" names out-parameters: {\"name\": index}");
+                for (const auto& [name, index] : call["save"].items()) {
+                    if (!index.is_number_integer() || index.get<int64_t>() < 0 ||
+                        std::size_t(index.get<int64_t>()) >= params.Elements().size())
+                        throw EScriptError("no out-parameter " + index.dump() + " to save");
+                    saved_[name] = ValueToJson(params.Elements()[std::size_t(index.get<int64_t>())]);
+                }
+            }
             if (!arrays.empty()) {
                 json lists = json::array();
                 for (const auto& a : arrays)

@@ -7,11 +7,14 @@
 //   findMethod {"name"}, methodName {"number", "alias"}, nParams / hasRetVal {"method"},
 //   defValue {"method", "param"}, call / func / proc {"method", "args": [values]}
 // ("call" asks HasRetVal which of CallAsFunc and CallAsProc to use). Values: HarnessValue.h.
+// A call's "save": {"name": N} keeps out-parameter N under the name, and a later argument
+// {"saved": "name"} stands for it (an identifier that one call hands out and later calls take).
 // A number or flag out-parameter starts at -1 and a text at "", a value empty, so that one the
 // object leaves alone shows.
 #include "Hosted.h"
 
 #include <iosfwd>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace zorhost {
@@ -32,8 +35,11 @@ public:
 private:
     nlohmann::ordered_json Execute(const nlohmann::ordered_json& call);
     void Print(const nlohmann::ordered_json& line);
+    // args with every {"saved": name} replaced by the value kept under the name.
+    nlohmann::ordered_json Substituted(const nlohmann::ordered_json& args) const;
     Hosted& hosted_;
     std::ostream& out_;
+    std::map<std::string, nlohmann::ordered_json> saved_;
     bool released_ = false;
 };
 

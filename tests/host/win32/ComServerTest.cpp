@@ -56,7 +56,8 @@ TEST_F(ComServer, RowsWithoutAFactoryAreNotAvailableOnCreation) {
         const ServerLibrary* Library;
         host::Guid ClassId;
     };
-    const Row rows[] = {{&product, host::SecondObjectClassId}, {&server_, EmptyClassId}};
+    // Every product row has its factory now: only the test server's empty row is left.
+    const Row rows[] = {{&server_, EmptyClassId}};
     for (const auto& row : rows) {
         IClassFactory* factory = nullptr;
         ASSERT_EQ(
