@@ -18,13 +18,18 @@ template <class Body> HRESULT AddInCall(Body&& body) noexcept {
 
 // A number or flag out-parameter: the object sees the host's value; a null pointer is a value of
 // the adapter's own.
-class NumberOut {
+template <class T> class NumberOut {
 public:
-    template <class T> explicit NumberOut(T* out) : value(out ? int32_t(*out) : 0) {}
-    template <class T> void Commit(T* out) const {
-        if (out)
-            *out = T(value);
+    explicit NumberOut(T* out) : out_(out), value(out ? int32_t(*out) : 0) {}
+    void Commit() const {
+        if (out_)
+            *out_ = T(value);
     }
+
+private:
+    T* out_;
+
+public:
     int32_t value;
 };
 
@@ -70,6 +75,30 @@ private:
 public:
     host::Variant value;
 };
+
+NumberOut<long> OutOf(long* out) {
+    return NumberOut<long>(out);
+}
+NumberOut<BOOL> OutOf(BOOL* out) {
+    return NumberOut<BOOL>(out);
+}
+TextOut OutOf(BSTR* out) {
+    return TextOut(out);
+}
+ValueOut OutOf(VARIANT* out) {
+    return ValueOut(out);
+}
+
+// An add-in method with one out-parameter: call gets the host-side value, which goes back to the
+// host as the out-parameter's rules say.
+template <class P, class Call> HRESULT WithOut(P* out, Call&& call) noexcept {
+    return AddInCall([&] {
+        auto o = OutOf(out);
+        HRESULT result = call(o.value);
+        o.Commit();
+        return result;
+    });
+}
 
 } // namespace
 
@@ -121,48 +150,23 @@ HRESULT STDMETHODCALLTYPE AddInAdapter::GetInfo(SAFEARRAY** info) {
 // ILanguageExtender
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::RegisterExtensionAs(BSTR* name) {
-    return AddInCall([&] {
-        TextOut out(name);
-        HRESULT result = object_->RegisterExtensionAs(out.value);
-        out.Commit();
-        return result;
-    });
+    return WithOut(name, [&](auto& out) { return object_->RegisterExtensionAs(out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetNProps(long* count) {
-    return AddInCall([&] {
-        NumberOut out(count);
-        HRESULT result = object_->GetNProps(out.value);
-        out.Commit(count);
-        return result;
-    });
+    return WithOut(count, [&](auto& out) { return object_->GetNProps(out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::FindProp(BSTR name, long* number) {
-    return AddInCall([&] {
-        NumberOut out(number);
-        HRESULT result = object_->FindProp(ToHostText(name), out.value);
-        out.Commit(number);
-        return result;
-    });
+    return WithOut(number, [&](auto& out) { return object_->FindProp(ToHostText(name), out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetPropName(long number, long alias, BSTR* name) {
-    return AddInCall([&] {
-        TextOut out(name);
-        HRESULT result = object_->GetPropName(number, alias, out.value);
-        out.Commit();
-        return result;
-    });
+    return WithOut(name, [&](auto& out) { return object_->GetPropName(number, alias, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetPropVal(long number, VARIANT* value) {
-    return AddInCall([&] {
-        ValueOut out(value);
-        HRESULT result = object_->GetPropVal(number, out.value);
-        out.Commit();
-        return result;
-    });
+    return WithOut(value, [&](auto& out) { return object_->GetPropVal(number, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::SetPropVal(long number, VARIANT* value) {
@@ -170,75 +174,35 @@ HRESULT STDMETHODCALLTYPE AddInAdapter::SetPropVal(long number, VARIANT* value) 
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::IsPropReadable(long number, BOOL* flag) {
-    return AddInCall([&] {
-        NumberOut out(flag);
-        HRESULT result = object_->IsPropReadable(number, out.value);
-        out.Commit(flag);
-        return result;
-    });
+    return WithOut(flag, [&](auto& out) { return object_->IsPropReadable(number, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::IsPropWritable(long number, BOOL* flag) {
-    return AddInCall([&] {
-        NumberOut out(flag);
-        HRESULT result = object_->IsPropWritable(number, out.value);
-        out.Commit(flag);
-        return result;
-    });
+    return WithOut(flag, [&](auto& out) { return object_->IsPropWritable(number, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetNMethods(long* count) {
-    return AddInCall([&] {
-        NumberOut out(count);
-        HRESULT result = object_->GetNMethods(out.value);
-        out.Commit(count);
-        return result;
-    });
+    return WithOut(count, [&](auto& out) { return object_->GetNMethods(out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::FindMethod(BSTR name, long* number) {
-    return AddInCall([&] {
-        NumberOut out(number);
-        HRESULT result = object_->FindMethod(ToHostText(name), out.value);
-        out.Commit(number);
-        return result;
-    });
+    return WithOut(number, [&](auto& out) { return object_->FindMethod(ToHostText(name), out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetMethodName(long number, long alias, BSTR* name) {
-    return AddInCall([&] {
-        TextOut out(name);
-        HRESULT result = object_->GetMethodName(number, alias, out.value);
-        out.Commit();
-        return result;
-    });
+    return WithOut(name, [&](auto& out) { return object_->GetMethodName(number, alias, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetNParams(long number, long* count) {
-    return AddInCall([&] {
-        NumberOut out(count);
-        HRESULT result = object_->GetNParams(number, out.value);
-        out.Commit(count);
-        return result;
-    });
+    return WithOut(count, [&](auto& out) { return object_->GetNParams(number, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::GetParamDefValue(long method, long param, VARIANT* value) {
-    return AddInCall([&] {
-        ValueOut out(value);
-        HRESULT result = object_->GetParamDefValue(method, param, out.value);
-        out.Commit();
-        return result;
-    });
+    return WithOut(value, [&](auto& out) { return object_->GetParamDefValue(method, param, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::HasRetVal(long number, BOOL* flag) {
-    return AddInCall([&] {
-        NumberOut out(flag);
-        HRESULT result = object_->HasRetVal(number, out.value);
-        out.Commit(flag);
-        return result;
-    });
+    return WithOut(flag, [&](auto& out) { return object_->HasRetVal(number, out); });
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::CallAsProc(long number, SAFEARRAY** params) {
@@ -249,12 +213,9 @@ HRESULT STDMETHODCALLTYPE AddInAdapter::CallAsProc(long number, SAFEARRAY** para
 }
 
 HRESULT STDMETHODCALLTYPE AddInAdapter::CallAsFunc(long number, VARIANT* result, SAFEARRAY** params) {
-    return AddInCall([&] {
-        ValueOut out(result);
+    return WithOut(result, [&](auto& out) {
         ComParamArray array(params);
-        HRESULT answer = object_->CallAsFunc(number, out.value, array);
-        out.Commit();
-        return answer;
+        return object_->CallAsFunc(number, out, array);
     });
 }
 
