@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Backend.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,8 +18,8 @@ bool BoxesGoToStderr() {
 }
 } // namespace
 
-int ShowSystemMessageBox(uintptr_t owner, const std::string& text, const std::string& caption,
-                         uint32_t flags) {
+int backend::ShowMessageBox(uintptr_t owner, const std::string& text, const std::string& caption,
+                            uint32_t flags) {
     if (BoxesGoToStderr()) {
         std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
         std::fflush(stderr);

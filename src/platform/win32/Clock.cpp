@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include "platform/Backend.h"
+
+#include <ctime>
 #include <windows.h>
 
 namespace platform {
@@ -19,9 +22,15 @@ public:
 
 } // namespace
 
-ClockSource& SystemClock() {
+ClockSource& backend::SystemClock() {
     static Win32Clock clock;
     return clock;
+}
+
+std::tm backend::LocalCalendarTime(std::time_t t) {
+    std::tm tm{};
+    localtime_s(&tm, &t);
+    return tm;
 }
 
 } // namespace platform

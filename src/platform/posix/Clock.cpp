@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 
+#include "platform/Backend.h"
+
 #include <ctime>
 #include <time.h>
 
@@ -32,9 +34,15 @@ public:
 
 } // namespace
 
-ClockSource& SystemClock() {
+ClockSource& backend::SystemClock() {
     static PosixClock clock;
     return clock;
+}
+
+std::tm backend::LocalCalendarTime(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
 }
 
 } // namespace platform
