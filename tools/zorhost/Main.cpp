@@ -8,6 +8,9 @@
 // call (ScriptRunner.h lists the calls). Exit status: 0 when every call ran, 1 when the object
 // could not be made, 2 when a call could not be run, 3 for a wrong command line.
 //
+// A message box of the object (win32) is reported on the standard error stream as
+// "[caption] text" and closed with its OK button.
+//
 // --short-path prints what the system gives as the short (8.3) form of an existing path, for the
 // end-to-end run to compare with the registered library path.
 #include "HarnessText.h"
@@ -25,6 +28,7 @@
 #include <windows.h>
 #include <objbase.h>
 // clang-format on
+#include "zorhost/win32/BoxWatcher.h"
 #endif
 
 namespace {
@@ -122,7 +126,11 @@ int main(int argc, char** argv) {
         std::cerr << "zorhost: COM could not be initialised\n";
         return 1;
     }
-    int status = Run(args);
+    int status = 0;
+    {
+        zorhost::BoxWatcher boxes; // the object's boxes, on the standard error stream
+        status = Run(args);
+    }
     CoUninitialize();
     return status;
 #else
