@@ -14,8 +14,10 @@
 
 namespace platform::backend {
 
-// Clock.cpp
-ClockSource& SystemClock();
+// Clock.cpp: the system's clock.
+uint32_t TickCount();
+void Sleep(uint32_t milliseconds);
+LocalTime Now();
 // The local calendar time of t.
 std::tm LocalCalendarTime(std::time_t t);
 

@@ -7,10 +7,20 @@
 namespace platform {
 
 namespace {
+
+class SystemClock : public ClockSource {
+public:
+    uint32_t TickCount() override { return backend::TickCount(); }
+    void Sleep(uint32_t milliseconds) override { backend::Sleep(milliseconds); }
+    LocalTime Now() override { return backend::Now(); }
+};
+
 ClockSource* installed = nullptr;
 ClockSource& Current() {
-    return installed ? *installed : backend::SystemClock();
+    static SystemClock system;
+    return installed ? *installed : system;
 }
+
 } // namespace
 
 uint32_t TickCount() {

@@ -7,24 +7,18 @@
 
 namespace platform {
 
-namespace {
+uint32_t backend::TickCount() {
+    return ::GetTickCount();
+}
 
-class Win32Clock : public ClockSource {
-public:
-    uint32_t TickCount() override { return ::GetTickCount(); }
-    void Sleep(uint32_t milliseconds) override { ::Sleep(milliseconds); }
-    LocalTime Now() override {
-        SYSTEMTIME st{};
-        ::GetLocalTime(&st);
-        return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
-    }
-};
+void backend::Sleep(uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
 
-} // namespace
-
-ClockSource& backend::SystemClock() {
-    static Win32Clock clock;
-    return clock;
+LocalTime backend::Now() {
+    SYSTEMTIME st{};
+    ::GetLocalTime(&st);
+    return LocalTime{st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
 std::tm backend::LocalCalendarTime(std::time_t t) {
