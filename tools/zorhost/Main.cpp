@@ -18,6 +18,7 @@
 #include "ScriptRunner.h"
 #include "platform/Module.h"
 
+#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -42,34 +43,30 @@ struct Args {
     bool init = true;
 };
 
-bool ParseArgs(int argc, char** argv, Args& args) {
-    for (int i = 1; i < argc; ++i) {
-        std::string key = argv[i];
-        if (key == "--no-init") {
-            args.init = false;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        std::string value = argv[++i];
-        if (key == "--progid")
-            args.progId = value;
-        else if (key == "--short-path")
-            args.shortPath = value;
-        else if (key == "--script")
-            args.script = value;
-        else if (key == "--do")
-            args.calls.push_back(value);
-        else if (key == "--window") {
-            try {
-                args.window = uintptr_t(std::stoull(value, nullptr, 0));
-            } catch (const std::exception&) {
-                return false;
-            }
-        } else
-            return false;
-    }
-    return args.progId.empty() != args.shortPath.empty();
+void DefineOptions(CLI::App& app, Args& args) {
+    app.add_option("--progid", args.progId, "the ProgID of the object to host")->type_name("ID");
+    app.add_option("--script", args.script, "the calls, one JSON object per line (\"-\": standard input)")
+        ->type_name("FILE|-");
+    app.add_option("--do", args.calls, "one more call as a JSON object, after the script (repeatable)")
+        ->type_name("JSON")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+    app.add_option_function<std::string>(
+           "--window",
+           [&args](const std::string& value) {
+               try {
+                   args.window = uintptr_t(std::stoull(value, nullptr, 0));
+               } catch (const std::exception&) {
+                   throw CLI::ValidationError("--window", "not a number: " + value);
+               }
+           },
+           "the host's main window handed to the object (decimal, 0x hex or 0 octal)")
+        ->type_name("N");
+    app.add_flag_callback(
+        "--no-init", [&args] { args.init = false; }, "leave Init out");
+    app.add_option("--short-path", args.shortPath, "print the short (8.3) form of an existing path instead")
+        ->type_name("PATH");
 }
 
 int PrintShortPath(const std::string& path) {
@@ -114,9 +111,19 @@ int Run(const Args& args) {
 
 int main(int argc, char** argv) {
     Args args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::cerr << "usage: zorhost --progid ID [--script FILE|-] [--do JSON]... [--window N] [--no-init]\n"
-                     "       zorhost --short-path PATH\n";
+    CLI::App app("The host harness: hosts the add-in object of a ProgID and prints one JSON line per "
+                 "call.",
+                 "zorhost");
+    DefineOptions(app, args);
+    try {
+        app.parse(argc, argv);
+        if (args.progId.empty() == args.shortPath.empty())
+            throw CLI::ValidationError("give either --progid or --short-path");
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zorhost: " << e.what() << "\n(zorhost --help lists the options)\n";
         return 3;
     }
     if (!args.shortPath.empty())

@@ -7,6 +7,7 @@
 #include "tracelog/TraceLog.h"
 
 #include "json/JsonLine.h"
+#include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -29,23 +30,12 @@ struct Args {
     std::string traceFolder;
 };
 
-bool ParseArgs(int argc, char** argv, Args& args) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string key = argv[i], value = argv[i + 1];
-        try {
-            if (key == "--port")
-                args.port = std::stoi(value);
-            else if (key == "--slot")
-                args.slot = std::stoi(value);
-            else if (key == "--trace")
-                args.traceFolder = value;
-            else
-                return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return argc % 2 == 1 && args.slot >= 0 && args.slot <= 0xFFFF;
+void DefineOptions(CLI::App& app, Args& args) {
+    app.add_option("--port", args.port, "the port number n (default 1)")->type_name("N");
+    app.add_option("--slot", args.slot, "also read journal slot s (0..65535; 0: none)")
+        ->type_name("S")
+        ->check(CLI::Range(0, 0xFFFF).description(""));
+    app.add_option("--trace", args.traceFolder, "write the trace log into this folder")->type_name("FOLDER");
 }
 
 // A sum to the cent, as the register keeps it: the number of its two-decimal text.
@@ -182,8 +172,16 @@ int Probe(const Args& args) {
 
 int main(int argc, char** argv) {
     Args args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::cerr << "usage: zorprobe --port n [--slot s] [--trace folder]\n";
+    CLI::App app("Connects the driver to a port and prints what the register tells as one JSON object.",
+                 "zorprobe");
+    DefineOptions(app, args);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "zorprobe: " << e.what() << "\n(zorprobe --help lists the options)\n";
         return 2;
     }
     try {
