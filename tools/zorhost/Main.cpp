@@ -16,9 +16,9 @@
 #include "HarnessText.h"
 #include "Hosted.h"
 #include "ScriptRunner.h"
+#include "cli/CommandLine.h"
 #include "platform/Module.h"
 
-#include <CLI/CLI.hpp>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -115,17 +115,12 @@ int main(int argc, char** argv) {
                  "call.",
                  "zorhost");
     DefineOptions(app, args);
-    try {
-        app.parse(argc, argv);
+    app.callback([&args] {
         if (args.progId.empty() == args.shortPath.empty())
             throw CLI::ValidationError("give either --progid or --short-path");
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "zorhost: " << e.what() << "\n(zorhost --help lists the options)\n";
-        return 3;
-    }
+    });
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 3))
+        return *status;
     if (!args.shortPath.empty())
         return PrintShortPath(args.shortPath);
 #ifdef _WIN32

@@ -9,6 +9,7 @@
 // discount is a percentage: negative a discount, positive a markup. All members but "lines" may
 // be left out.
 #include "Json.h"
+#include "cli/CommandLine.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
 #include "driver/ZOR100KClass.h"
@@ -18,7 +19,6 @@
 #include "tracelog/TraceLog.h"
 
 #include "json/JsonLine.h"
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -192,15 +192,8 @@ int main(int argc, char** argv) {
                  "text as one JSON object.",
                  "zorprint");
     DefineOptions(app, args);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "zorprint: " << e.what() << "\n(zorprint --help lists the options)\n";
-        return 2;
-    }
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 2))
+        return *status;
     ReceiptFile receipt;
     try {
         receipt = ReadReceipt(args.receipt);

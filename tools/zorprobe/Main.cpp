@@ -1,13 +1,13 @@
 // zorprobe --port n [--slot s] [--trace folder]: connects the driver to port n and prints what the
 // register tells as one JSON object; on a failure the error code and text, and exit status 1.
 // On posix the device of port n comes from ZOR100_COM<n>.
+#include "cli/CommandLine.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
 #include "json/JsonLine.h"
-#include <CLI/CLI.hpp>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -175,15 +175,8 @@ int main(int argc, char** argv) {
     CLI::App app("Connects the driver to a port and prints what the register tells as one JSON object.",
                  "zorprobe");
     DefineOptions(app, args);
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "zorprobe: " << e.what() << "\n(zorprobe --help lists the options)\n";
-        return 2;
-    }
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 2))
+        return *status;
     try {
         return Probe(args);
     } catch (const std::exception& e) {
