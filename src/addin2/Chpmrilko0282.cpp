@@ -5,6 +5,7 @@
 #include "addin2/StartUp.h"
 #include "driver/Check.h"
 #include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
@@ -41,7 +42,7 @@ std::string HexCode(platform::FolderResult result) {
 
 std::string AppDataFolderOrFail(uintptr_t window) {
     std::string folder;
-    switch (platform::FolderResult result = QueryAppDataFolder(folder, window)) {
+    switch (platform::FolderResult result = platform::AppDataFolder(folder, window)) {
     case platform::FolderResult::Ok:
         return folder;
     case platform::FolderResult::Fail:

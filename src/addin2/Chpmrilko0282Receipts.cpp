@@ -34,7 +34,7 @@ template <class Read> bool UpToThreeCalls(Read read) {
 
 // The value of a number written with the pattern "0.00": two decimals, halves away from zero.
 Money TwoDecimalsText(double value) {
-    return Money::Parse(driver::FormatFloat("0.00", Decimal::FromDouble(value), '.'));
+    return Money::Parse(platform::FormatFloat("0.00", Decimal::FromDouble(value).Digits(), '.'));
 }
 
 // "%s %d  %1.3f x %1.2f" with the system's decimal separator.

@@ -1,7 +1,6 @@
 #include "addin2/RoundHalfUp.h"
 
 #include "driver/Decimal.h"
-#include "driver/NumberFormat.h"
 #include "platform/Exceptions.h"
 
 #include <cstdlib>
@@ -25,8 +24,8 @@ double RoundHalfUp(int32_t digits, double value) {
     if (digits < 0 || digits > MaxDigits)
         throw platform::Exception("RoundHalfUp: digits out of range");
     const int64_t multiplier = PowerOfTen(digits);
-    std::string text = driver::FormatFloat("0." + std::string(std::size_t(digits + 3), '0'),
-                                           driver::Decimal::FromDouble(value), Point);
+    std::string text = platform::FormatFloat("0." + std::string(std::size_t(digits + 3), '0'),
+                                             driver::Decimal::FromDouble(value).Digits(), Point);
     text.pop_back();
     const std::size_t point = text.find(Point);
     const int next = text[point + std::size_t(digits) + 1] - '0';

@@ -5,23 +5,6 @@
 
 namespace addin2 {
 
-namespace {
-FolderQuery& InstalledQuery() {
-    static FolderQuery query;
-    return query;
-}
-} // namespace
-
-platform::FolderResult QueryAppDataFolder(std::string& folder, uintptr_t window) {
-    if (const FolderQuery& query = InstalledQuery())
-        return query(folder, window);
-    return platform::AppDataFolder(folder, window);
-}
-
-void InstallFolderQuery(FolderQuery query) {
-    InstalledQuery() = std::move(query);
-}
-
 std::string GetSecondComponentFileName() {
     std::string result;
     try {

@@ -80,14 +80,14 @@ std::string WithoutFirst(std::string text, char c) {
 // The price in kopecks, made from its "000000.00" text.
 void AppendPrice(std::vector<uint8_t>& data, Money price, int fieldBytes) {
     char separator = SystemDecimalSeparator();
-    std::string text = FormatFloat("000000.00", price.ToDecimal(), separator);
+    std::string text = platform::FormatFloat("000000.00", price.ToDecimal().Digits(), separator);
     AppendBigEndian(data, ReadInteger(WithoutFirst(text, separator), fieldBytes), fieldBytes);
 }
 
 // The quantity made from its "0.000" text, a final "0" dropped; then its decimals (2 or 3).
 void AppendQuantity(std::vector<uint8_t>& data, Money quantity, int fieldBytes) {
     char separator = SystemDecimalSeparator();
-    std::string text = FormatFloat("0.000", quantity.ToDecimal(), separator);
+    std::string text = platform::FormatFloat("0.000", quantity.ToDecimal().Digits(), separator);
     if (text.back() == '0')
         text.pop_back();
     std::size_t at = text.find(separator);

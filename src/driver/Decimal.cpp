@@ -230,6 +230,17 @@ std::string Decimal::Format(int minIntDigits, int decimals, char separator) cons
     return text;
 }
 
+platform::DecimalDigits Decimal::Digits() const {
+    platform::DecimalDigits d;
+    const std::size_t first = digits_.find_first_not_of('0');
+    if (first == std::string::npos)
+        return d;
+    d.negative = negative_;
+    d.digits = digits_.substr(first);
+    d.exponent = int(digits_.size() - first) - scale_;
+    return d;
+}
+
 int64_t Decimal::ToInteger() const {
     std::string fraction = FractionDigits();
     if (fraction.find_first_not_of('0') != std::string::npos)

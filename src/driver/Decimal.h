@@ -1,6 +1,8 @@
 #pragma once
 // An exact decimal number held as its digits: the money arithmetic of the driver rounds on these
 // digits, never on binary doubles that merely happen to round right.
+#include "platform/Convert.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,6 +50,8 @@ public:
     // At least minIntDigits integer digits, exactly `decimals` fraction digits (rounded half away
     // from zero), a leading "-" for a negative value, `separator` between (none when decimals is 0).
     std::string Format(int minIntDigits, int decimals, char separator) const;
+    // The exact digits, as platform::FormatFloat takes them.
+    platform::DecimalDigits Digits() const;
 
     // The value as an integer when the scale is 0 and it fits; raises platform::EConvertError
     // otherwise.

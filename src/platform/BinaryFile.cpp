@@ -1,5 +1,8 @@
 #include "platform/BinaryFile.h"
 
+#include "platform/Backend.h"
+#include "platform/SystemError.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +14,13 @@ EFOpenError::EFOpenError(const std::string& fullPath, const std::string& reason)
 EReadError::EReadError() : EStreamError("Stream read error") {}
 
 EWriteError::EWriteError() : EStreamError("Stream write error") {}
+
+std::string backend::OpenErrorReason(uint32_t code) {
+    std::string text = SystemErrorText(code);
+    while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
+        text.pop_back();
+    return text;
+}
 
 bool BinaryFile::Seek(int64_t position) {
     if (position < 0)

@@ -68,7 +68,7 @@ public:
 
 private:
     explicit BinaryFile(intptr_t handle) : handle_(handle) {}
-    // The system's positional transfers (the backend's): bytes moved, 0 at the end or on an error.
+    // The system's positional transfers (each backend's): bytes moved, 0 at the end or on an error.
     int32_t ReadAt(int64_t offset, void* buffer, int32_t count);
     int32_t WriteAt(int64_t offset, const void* buffer, int32_t count);
     bool TruncateAt(int64_t size);

@@ -1,16 +1,26 @@
 #include "platform/Clock.h"
 
+#include "platform/Backend.h"
+
 #include <ctime>
 
 namespace platform {
 
-ClockSource& SystemClock(); // the backend's
-
 namespace {
+
+class SystemClock : public ClockSource {
+public:
+    uint32_t TickCount() override { return backend::TickCount(); }
+    void Sleep(uint32_t milliseconds) override { backend::Sleep(milliseconds); }
+    LocalTime Now() override { return backend::Now(); }
+};
+
 ClockSource* installed = nullptr;
 ClockSource& Current() {
-    return installed ? *installed : SystemClock();
+    static SystemClock system;
+    return installed ? *installed : system;
 }
+
 } // namespace
 
 uint32_t TickCount() {
@@ -44,12 +54,7 @@ LocalTime VirtualClock::Now() {
     seconds %= 86400;
     tm.tm_hour = 12;
     std::time_t t = std::mktime(&tm); // normalises the day past the month's end
-    std::tm day{};
-#ifdef _WIN32
-    localtime_s(&day, &t);
-#else
-    localtime_r(&t, &day);
-#endif
+    std::tm day = backend::LocalCalendarTime(t);
     return LocalTime{day.tm_year + 1900,     day.tm_mon + 1,    day.tm_mday,   int(seconds / 3600),
                      int(seconds / 60 % 60), int(seconds % 60), int(ms % 1000)};
 }

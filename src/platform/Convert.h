@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between texts and numbers or dates under the process-wide formats (Formats()).
+// Conversions between texts and numbers or dates under the process-wide formats (Formats()),
+// implemented in convert/.
 // A date is a date-time value: days since 1899-12-30, the time of day as the fraction.
 #include "platform/FormatSettings.h"
 
@@ -49,11 +50,21 @@ std::string FloatToFixed(double value, int decimals, char decimalPoint);
 // 0.00001 or of more than 15 integer digits; Formats().DecimalSeparator as decimal point.
 std::string FloatToStr(double value);
 
+// A number as its decimal digits: 0.d1d2... x 10^exponent; the first digit is not 0 unless the value
+// is 0.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits = "0";
+    int exponent = 0;
+};
+
 // Picture formats: "0" a digit, "#" a digit when needed, the first "." the decimal point
 // (Formats().DecimalSeparator), "..." or '...' literal text, up to three sections separated by ";"
 // for positive, negative and zero values; other characters stand as they are, before the number
 // when written before the first digit, after it otherwise.
 std::string FormatFloat(std::string_view format, double value);
+// The same on exact digits (rounded on all of them), with the given decimal point.
+std::string FormatFloat(std::string_view format, const DecimalDigits& value, char decimalPoint);
 
 // "d", "dd", "m", "mm", "yy", "yyyy", "/" (Formats().DateSeparator), "..." or '...' literal text;
 // other characters stand as they are.

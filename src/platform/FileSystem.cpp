@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
-#include "platform/FileSystemBackend.h"
+#include "platform/Backend.h"
+#include "platform/Exceptions.h"
 
 namespace platform {
 
@@ -10,6 +11,10 @@ AppDataFolderSeam& Seam() {
     return seam;
 }
 } // namespace
+
+void backend::RaiseInOutError(const std::string& path, uint32_t code) {
+    throw EInOutError("I/O error " + std::to_string(code) + ": " + path, int(code));
+}
 
 void InstallAppDataFolderSeam(AppDataFolderSeam seam) {
     Seam() = std::move(seam);

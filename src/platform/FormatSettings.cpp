@@ -1,16 +1,16 @@
 #include "platform/FormatSettings.h"
 
+#include "platform/Backend.h"
+
 namespace platform {
 
-FormatSettings SystemFormats(); // the backend's
-
 FormatSettings& Formats() {
-    static FormatSettings formats = SystemFormats();
+    static FormatSettings formats = backend::SystemFormats();
     return formats;
 }
 
 void LoadSystemFormats() {
-    Formats() = SystemFormats();
+    Formats() = backend::SystemFormats();
 }
 
 } // namespace platform

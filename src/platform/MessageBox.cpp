@@ -1,9 +1,8 @@
 #include "platform/MessageBox.h"
 
-namespace platform {
+#include "platform/Backend.h"
 
-int ShowSystemMessageBox(uintptr_t owner, const std::string& text, const std::string& caption,
-                         uint32_t flags); // the backend's
+namespace platform {
 
 namespace {
 MessageBoxHook& Hook() {
@@ -15,7 +14,7 @@ MessageBoxHook& Hook() {
 int ShowMessageBox(uintptr_t owner, const std::string& text, const std::string& caption, uint32_t flags) {
     if (Hook())
         return Hook()(text, caption, flags);
-    return ShowSystemMessageBox(owner, text, caption, flags);
+    return backend::ShowMessageBox(owner, text, caption, flags);
 }
 
 void InstallMessageBoxHook(MessageBoxHook hook) {

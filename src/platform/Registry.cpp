@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "platform/RegistryBackend.h"
+#include "platform/Backend.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "platform/SerialPort.h"
 
-namespace platform {
+#include "platform/Backend.h"
 
-std::unique_ptr<SerialPort> OpenSystemSerialPort(const std::string& name); // the backend's
+namespace platform {
 
 namespace {
 SerialPortFactory& Factory() {
@@ -12,7 +12,7 @@ SerialPortFactory& Factory() {
 } // namespace
 
 std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name) {
-    return Factory() ? Factory()(name) : OpenSystemSerialPort(name);
+    return Factory() ? Factory()(name) : backend::OpenSerialPort(name);
 }
 
 void InstallSerialPortFactory(SerialPortFactory factory) {

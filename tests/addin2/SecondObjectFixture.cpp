@@ -82,7 +82,7 @@ SecondObjectTest::SecondObjectTest() : savedDir(platform::GetCurrentDir()) {
     tracelog::ResetTraceState();
     addin2::ResetMethodErrorTexts();
     platform::SetCurrentDir(startDir.Path());
-    addin2::InstallFolderQuery([this](std::string& folder, uintptr_t) {
+    platform::InstallAppDataFolderSeam([this](std::string& folder, uintptr_t) {
         folder = appData.Path();
         return platform::FolderResult::Ok;
     });
@@ -96,7 +96,7 @@ SecondObjectTest::SecondObjectTest() : savedDir(platform::GetCurrentDir()) {
 
 SecondObjectTest::~SecondObjectTest() {
     obj.reset();
-    addin2::InstallFolderQuery(nullptr);
+    platform::InstallAppDataFolderSeam(nullptr);
     driver::ResetDriverState();
     tracelog::ResetTraceState();
     addin2::ResetMethodErrorTexts();

@@ -5,6 +5,7 @@
 #include "SecondObjectFixture.h"
 #include "common/ProductFile.h"
 #include "driver/Check.h"
+#include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "platform/Registry.h"
 #include "tracelog/ComponentVersion.h"
@@ -84,7 +85,7 @@ TEST_F(StartUp, FailedStartShowsTheBoxAndAnswersOne) {
     for (const Case& c : cases) {
         boxes.clear();
         connection.giveExtWnds = c.extWnds;
-        addin2::InstallFolderQuery([&c](std::string& folder, uintptr_t) {
+        platform::InstallAppDataFolderSeam([&c](std::string& folder, uintptr_t) {
             folder = "garbage";
             return c.result;
         });

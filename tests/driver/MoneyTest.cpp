@@ -137,10 +137,9 @@ TEST(NumberFormat, PatternsOfTheFramesAndTraceLines) {
         {"00", "99", '.', "99"},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(FormatFloat(row.pattern, Decimal::Parse(row.value), row.separator), row.text)
+        EXPECT_EQ(platform::FormatFloat(row.pattern, Decimal::Parse(row.value).Digits(), row.separator),
+                  row.text)
             << row.pattern << " " << row.value;
-    EXPECT_THROW(FormatFloat("#,##0.00", Decimal::FromInteger(1), '.'), platform::EConvertError);
-    EXPECT_THROW(FormatFloat("0.", Decimal::FromInteger(1), '.'), platform::EConvertError);
 }
 
 TEST(NumberFormat, FixedDecimalsFromTheDoublesDigits) {

@@ -111,13 +111,13 @@ short_path() {
 }
 
 # zorhost_run OUT PROGID SCRIPT [ARGS...]: zorhost.exe with the script; its JSON lines in OUT, its
-# standard error in OUT.err. A message box of the library goes to standard error as
+# standard error in OUT.err, where zorhost reports a message box of the library as
 # "[caption] text" instead of waiting for a click.
 zorhost_run() {
   local out=$1 progid=$2 script=$3
   shift 3
   local status=0
-  ZOR_MESSAGEBOX=${ZOR_MESSAGEBOX:-stderr} wine_run "$zorhost_exe" --progid "$progid" \
+  wine_run "$zorhost_exe" --progid "$progid" \
     --script "$(win_path "$script")" "$@" >"$out" 2>"$out.err" || status=$?
   sed -i 's/\r$//' "$out.err"
   return $status

@@ -27,7 +27,6 @@ done
 export WINEPREFIX=$root/build/wine-x11 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 # The ANSI code page 1251, as on the Russian systems the component runs on (message box texts).
 export LC_ALL=ru_RU.UTF-8
-unset ZOR_MESSAGEBOX
 mkdir -p "$out"
 work=$(mktemp -d /tmp/zor-proppage.XXXXXX)
 xvfb_pid= sim_pid= host_pid=

@@ -275,6 +275,25 @@ TEST(FormatFloat, FollowsThePicture) {
     EXPECT_EQ(FormatFloat("0.00", 12.5), "12,50");
 }
 
+// Exact digits are rounded on all of them, not on 15 significant ones, and take the given point
+// whatever the process-wide separator.
+TEST(FormatFloat, OnExactDigitsRoundsOnEveryDigit) {
+    ScopedFormats formats(',', '.');
+    struct Case {
+        const char* format;
+        DecimalDigits value;
+        const char* text;
+    } cases[] = {{"0.00", {false, "12499999999999999", 0}, "0.12"},
+                 {"0.00", {false, "125", 0}, "0.13"},
+                 {"000000.00", {true, "15", 1}, "-000001.50"},
+                 {"0.000", {true, "4", -3}, "0.000"},
+                 {"0.000", {false, "5", -3}, "0.001"},
+                 {"00", {false, "5", 1}, "05"},
+                 {"0.00", {}, "0.00"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.format, c.value, '.'), c.text) << c.format << " " << c.value.digits;
+}
+
 TEST(FormatDateTime, WritesYearMonthAndDay) {
     ScopedFormats formats('.', '.', "dd/mm/yyyy");
     TDateTime date = Date(2009, 3, 5);

@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include "zorhost/win32/BoxWatcher.h"
+#endif
+
 using namespace platform;
 using namespace platform::literals;
 
@@ -22,10 +26,11 @@ TEST(MessageBox, HookCapturesTheBoxAndAnswers) {
     EXPECT_EQ(flags, uint32_t(MB_ICONERROR));
 }
 
-// Without a hook a test run must not wait for a click: the box goes to the error stream.
+// Without a hook the system's box comes up: posix writes it to the error stream; on win32 it is a
+// real box, which the watcher (as in a program that loads the library) reports there and closes.
 TEST(MessageBox, WithoutAHookTheBoxIsWrittenOutAndConfirmed) {
 #ifdef _WIN32
-    _putenv("ZOR_MESSAGEBOX=stderr");
+    zorhost::BoxWatcher watcher;
     const std::string expected = "Ошибка"_cp;
 #else
     const std::string expected = "Ошибка";

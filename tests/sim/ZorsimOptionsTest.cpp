@@ -4,15 +4,22 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-zorsim::Options Parse(std::vector<std::string> args) {
+std::optional<zorsim::Options> ParseOrHelp(std::vector<std::string> args) {
     args.insert(args.begin(), "zorsim");
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     return zorsim::ParseOptions(int(argv.size()), argv.data());
+}
+
+zorsim::Options Parse(std::vector<std::string> args) {
+    return ParseOrHelp(std::move(args)).value();
 }
 
 TEST(ZorsimOptions, AConfigFileAndTheCommandLineAddUpInOrder) {
@@ -64,6 +71,14 @@ TEST(ZorsimOptions, WhatItCannotTakeIsRefusedWithAMessage) {
         EXPECT_THROW(Parse(bad), std::runtime_error) << bad[0];
     }
     EXPECT_THROW(zorsim::MakeRegister(Parse({"--model", "12"})), std::invalid_argument);
+}
+
+TEST(ZorsimOptions, HelpListsTheOptionsAndStartsNothing) {
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(ParseOrHelp({"--help"}).has_value());
+    std::string help = testing::internal::GetCapturedStdout();
+    for (const char* option : {"--model", "--fault", "--receipt-fault", "--config"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 TEST(ZorsimReceiptOptions, CloseStatesPrintTimeAndFaults) {

@@ -8,11 +8,15 @@
 // call (ScriptRunner.h lists the calls). Exit status: 0 when every call ran, 1 when the object
 // could not be made, 2 when a call could not be run, 3 for a wrong command line.
 //
+// A message box of the object (win32) is reported on the standard error stream as
+// "[caption] text" and closed with its OK button.
+//
 // --short-path prints what the system gives as the short (8.3) form of an existing path, for the
 // end-to-end run to compare with the registered library path.
 #include "HarnessText.h"
 #include "Hosted.h"
 #include "ScriptRunner.h"
+#include "cli/CommandLine.h"
 #include "platform/Module.h"
 
 #include <fstream>
@@ -25,6 +29,7 @@
 #include <windows.h>
 #include <objbase.h>
 // clang-format on
+#include "zorhost/win32/BoxWatcher.h"
 #endif
 
 namespace {
@@ -38,34 +43,30 @@ struct Args {
     bool init = true;
 };
 
-bool ParseArgs(int argc, char** argv, Args& args) {
-    for (int i = 1; i < argc; ++i) {
-        std::string key = argv[i];
-        if (key == "--no-init") {
-            args.init = false;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        std::string value = argv[++i];
-        if (key == "--progid")
-            args.progId = value;
-        else if (key == "--short-path")
-            args.shortPath = value;
-        else if (key == "--script")
-            args.script = value;
-        else if (key == "--do")
-            args.calls.push_back(value);
-        else if (key == "--window") {
-            try {
-                args.window = uintptr_t(std::stoull(value, nullptr, 0));
-            } catch (const std::exception&) {
-                return false;
-            }
-        } else
-            return false;
-    }
-    return args.progId.empty() != args.shortPath.empty();
+void DefineOptions(CLI::App& app, Args& args) {
+    app.add_option("--progid", args.progId, "the ProgID of the object to host")->type_name("ID");
+    app.add_option("--script", args.script, "the calls, one JSON object per line (\"-\": standard input)")
+        ->type_name("FILE|-");
+    app.add_option("--do", args.calls, "one more call as a JSON object, after the script (repeatable)")
+        ->type_name("JSON")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->allow_extra_args(false);
+    app.add_option_function<std::string>(
+           "--window",
+           [&args](const std::string& value) {
+               try {
+                   args.window = uintptr_t(std::stoull(value, nullptr, 0));
+               } catch (const std::exception&) {
+                   throw CLI::ValidationError("--window", "not a number: " + value);
+               }
+           },
+           "the host's main window handed to the object (decimal, 0x hex or 0 octal)")
+        ->type_name("N");
+    app.add_flag_callback(
+        "--no-init", [&args] { args.init = false; }, "leave Init out");
+    app.add_option("--short-path", args.shortPath, "print the short (8.3) form of an existing path instead")
+        ->type_name("PATH");
 }
 
 int PrintShortPath(const std::string& path) {
@@ -110,11 +111,16 @@ int Run(const Args& args) {
 
 int main(int argc, char** argv) {
     Args args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::cerr << "usage: zorhost --progid ID [--script FILE|-] [--do JSON]... [--window N] [--no-init]\n"
-                     "       zorhost --short-path PATH\n";
-        return 3;
-    }
+    CLI::App app("The host harness: hosts the add-in object of a ProgID and prints one JSON line per "
+                 "call.",
+                 "zorhost");
+    DefineOptions(app, args);
+    app.callback([&args] {
+        if (args.progId.empty() == args.shortPath.empty())
+            throw CLI::ValidationError("give either --progid or --short-path");
+    });
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 3))
+        return *status;
     if (!args.shortPath.empty())
         return PrintShortPath(args.shortPath);
 #ifdef _WIN32
@@ -122,7 +128,11 @@ int main(int argc, char** argv) {
         std::cerr << "zorhost: COM could not be initialised\n";
         return 1;
     }
-    int status = Run(args);
+    int status = 0;
+    {
+        zorhost::BoxWatcher boxes; // the object's boxes, on the standard error stream
+        status = Run(args);
+    }
     CoUninitialize();
     return status;
 #else

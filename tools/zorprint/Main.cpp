@@ -9,6 +9,7 @@
 // discount is a percentage: negative a discount, positive a markup. All members but "lines" may
 // be left out.
 #include "Json.h"
+#include "cli/CommandLine.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
 #include "driver/ZOR100KClass.h"
@@ -31,38 +32,20 @@ using zorprint::JsonError;
 using zorprint::Member;
 using Output = nlohmann::ordered_json;
 
-const char* Usage = "usage: zorprint --port n [--trace folder] receipt.json\n";
-
 struct Args {
     int port = 1;
     std::string traceFolder;
     std::string receipt;
 };
 
-bool ParseArgs(int argc, char** argv, Args& args) {
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if ((arg == "--port" || arg == "--trace") && i + 1 < argc) {
-            std::string value = argv[++i];
-            if (arg == "--trace") {
-                args.traceFolder = value;
-                continue;
-            }
-            try {
-                std::size_t used = 0;
-                args.port = std::stoi(value, &used);
-                if (used != value.size() || args.port < 1)
-                    return false;
-            } catch (const std::exception&) {
-                return false;
-            }
-        } else if (args.receipt.empty() && arg.rfind("--", 0) != 0) {
-            args.receipt = arg;
-        } else {
-            return false;
-        }
-    }
-    return !args.receipt.empty();
+void DefineOptions(CLI::App& app, Args& args) {
+    app.add_option("--port", args.port, "the port number n, 1 or more (default 1)")
+        ->type_name("N")
+        ->check(CLI::Range(1, INT_MAX).description(""));
+    app.add_option("--trace", args.traceFolder, "write the trace log into this folder")->type_name("FOLDER");
+    app.add_option("receipt", args.receipt, "the receipt file (JSON, UTF-8)")
+        ->type_name("RECEIPT")
+        ->required();
 }
 
 // One receipt as read from its file, texts already in CP1251.
@@ -205,10 +188,12 @@ int PrintReceipt(const Args& args, const ReceiptFile& r) {
 
 int main(int argc, char** argv) {
     Args args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::cerr << Usage;
-        return 2;
-    }
+    CLI::App app("Prints one receipt through the driver and writes Print's result, LastError and its "
+                 "text as one JSON object.",
+                 "zorprint");
+    DefineOptions(app, args);
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 2))
+        return *status;
     ReceiptFile receipt;
     try {
         receipt = ReadReceipt(args.receipt);

@@ -1,6 +1,7 @@
 // zorprobe --port n [--slot s] [--trace folder]: connects the driver to port n and prints what the
 // register tells as one JSON object; on a failure the error code and text, and exit status 1.
 // On posix the device of port n comes from ZOR100_COM<n>.
+#include "cli/CommandLine.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -29,23 +30,12 @@ struct Args {
     std::string traceFolder;
 };
 
-bool ParseArgs(int argc, char** argv, Args& args) {
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string key = argv[i], value = argv[i + 1];
-        try {
-            if (key == "--port")
-                args.port = std::stoi(value);
-            else if (key == "--slot")
-                args.slot = std::stoi(value);
-            else if (key == "--trace")
-                args.traceFolder = value;
-            else
-                return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return argc % 2 == 1 && args.slot >= 0 && args.slot <= 0xFFFF;
+void DefineOptions(CLI::App& app, Args& args) {
+    app.add_option("--port", args.port, "the port number n (default 1)")->type_name("N");
+    app.add_option("--slot", args.slot, "also read journal slot s (0..65535; 0: none)")
+        ->type_name("S")
+        ->check(CLI::Range(0, 0xFFFF).description(""));
+    app.add_option("--trace", args.traceFolder, "write the trace log into this folder")->type_name("FOLDER");
 }
 
 // A sum to the cent, as the register keeps it: the number of its two-decimal text.
@@ -182,10 +172,11 @@ int Probe(const Args& args) {
 
 int main(int argc, char** argv) {
     Args args;
-    if (!ParseArgs(argc, argv, args)) {
-        std::cerr << "usage: zorprobe --port n [--slot s] [--trace folder]\n";
-        return 2;
-    }
+    CLI::App app("Connects the driver to a port and prints what the register tells as one JSON object.",
+                 "zorprobe");
+    DefineOptions(app, args);
+    if (std::optional<int> status = zortools::ParseCommandLine(app, argc, argv, 2))
+        return *status;
     try {
         return Probe(args);
     } catch (const std::exception& e) {

@@ -1,7 +1,7 @@
 #include "platform/BinaryFile.h"
 
+#include "platform/Backend.h"
 #include "platform/FileSystem.h"
-#include "platform/SystemError.h"
 #include "platform/Text.h"
 
 #include <cerrno>
@@ -23,14 +23,6 @@ std::string FullPath(const std::string& path) {
     if (!path.empty() && path[0] == '/')
         return path;
     return GetCurrentDir() + "/" + path;
-}
-
-// The system's reason without the line break and final stop.
-std::string Reason(int code) {
-    std::string text = SystemErrorText(uint32_t(code));
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
-        text.pop_back();
-    return text;
 }
 
 // An exclusive lock of the whole file, owned by this open file description: a second open of
@@ -58,17 +50,17 @@ bool BinaryFileExists(const std::string& path) {
 std::unique_ptr<BinaryFile> BinaryFile::OpenExclusive(const std::string& path) {
     int fd = open(SysPath(path).c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        throw EFOpenError(FullPath(path), Reason(errno));
+        throw EFOpenError(FullPath(path), backend::OpenErrorReason(uint32_t(errno)));
     struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         int code = S_ISDIR(st.st_mode) ? EISDIR : errno;
         close(fd);
-        throw EFOpenError(FullPath(path), Reason(code));
+        throw EFOpenError(FullPath(path), backend::OpenErrorReason(uint32_t(code)));
     }
     if (!LockExclusive(fd)) {
         int code = errno == EACCES ? EAGAIN : errno;
         close(fd);
-        throw EFOpenError(FullPath(path), Reason(code));
+        throw EFOpenError(FullPath(path), backend::OpenErrorReason(uint32_t(code)));
     }
     return std::unique_ptr<BinaryFile>(new BinaryFile(fd));
 }

@@ -1,7 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileSystemBackend.h"
+#include "platform/Backend.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 
@@ -73,7 +72,7 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
     int fd = open(SysPath(path).c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666);
     if (fd < 0) {
         int code = errno;
-        throw EInOutError("I/O error " + std::to_string(code) + ": " + path, code);
+        backend::RaiseInOutError(path, uint32_t(code));
     }
     std::size_t done = 0;
     int code = 0;
@@ -89,7 +88,7 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
     }
     close(fd);
     if (code != 0)
-        throw EInOutError("I/O error " + std::to_string(code) + ": " + path, code);
+        backend::RaiseInOutError(path, uint32_t(code));
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

@@ -2,8 +2,8 @@
 // folder, "NQ/rovoru/classes-root.reg", one "[key]" line per key followed by its values, as
 // `@="default"` or `"name"="value"` with "\" and '"' escaped. Every change rewrites the file
 // through a temporary one, so a failed write leaves the old file whole.
+#include "platform/Backend.h"
 #include "platform/FileSystem.h"
-#include "platform/RegistryBackend.h"
 #include "platform/Text.h"
 
 #include <cctype>
@@ -31,7 +31,7 @@ std::string Fold(const std::string& text) {
 
 std::optional<std::string> HiveFile() {
     std::string folder;
-    if (AppDataFolder(folder) != FolderResult::Ok)
+    if (platform::AppDataFolder(folder) != FolderResult::Ok)
         return std::nullopt;
     return folder + "/NQ/rovoru/classes-root.reg";
 }

@@ -1,6 +1,6 @@
 #include "platform/BinaryFile.h"
 
-#include "platform/SystemError.h"
+#include "platform/Backend.h"
 
 #include <windows.h>
 
@@ -19,14 +19,6 @@ std::string FullPath(const std::string& path) {
     return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
 }
 
-// The system's reason without the line break and final stop.
-std::string Reason(DWORD code) {
-    std::string text = SystemErrorText(code);
-    while (!text.empty() && (static_cast<unsigned char>(text.back()) <= ' ' || text.back() == '.'))
-        text.pop_back();
-    return text;
-}
-
 } // namespace
 
 bool BinaryFileExists(const std::string& path) {
@@ -39,7 +31,7 @@ std::unique_ptr<BinaryFile> BinaryFile::OpenExclusive(const std::string& path) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         DWORD code = ::GetLastError();
-        throw EFOpenError(FullPath(path), Reason(code));
+        throw EFOpenError(FullPath(path), backend::OpenErrorReason(code));
     }
     return std::unique_ptr<BinaryFile>(new BinaryFile(reinterpret_cast<intptr_t>(handle)));
 }

@@ -1,7 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileSystemBackend.h"
+#include "platform/Backend.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -14,10 +13,6 @@ namespace {
 
 bool IsDelim(char c) {
     return c == '\\' || c == '/';
-}
-
-[[noreturn]] void RaiseInOutError(const std::string& path, DWORD code) {
-    throw EInOutError("I/O error " + std::to_string(code) + ": " + path, int(code));
 }
 
 // Closes the handle also when a write raises.
@@ -86,17 +81,17 @@ void AppendToFile(const std::string& path, const std::string& bytes) {
     FileHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid())
-        RaiseInOutError(path, ::GetLastError());
+        backend::RaiseInOutError(path, ::GetLastError());
     if (::SetFilePointer(file.Get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
         ::GetLastError() != NO_ERROR)
-        RaiseInOutError(path, ::GetLastError());
+        backend::RaiseInOutError(path, ::GetLastError());
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
         if (!::WriteFile(file.Get(), bytes.data() + done, DWORD(bytes.size() - done), &written, nullptr))
-            RaiseInOutError(path, ::GetLastError());
+            backend::RaiseInOutError(path, ::GetLastError());
         if (written == 0)
-            RaiseInOutError(path, ERROR_WRITE_FAULT);
+            backend::RaiseInOutError(path, ERROR_WRITE_FAULT);
         done += written;
     }
 }

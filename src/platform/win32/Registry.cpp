@@ -1,5 +1,5 @@
 // HKEY_CLASSES_ROOT through the system's registry calls.
-#include "platform/RegistryBackend.h"
+#include "platform/Backend.h"
 
 #include <windows.h>
 

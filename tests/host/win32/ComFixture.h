@@ -3,13 +3,15 @@
 // and small helpers for the host's side of the calls.
 #include "host/Guid.h"
 #include "host/win32/Zor1clib.h"
+#include "zorhost/win32/BoxWatcher.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace hosttest {
 
-// A server library loaded for the test, by the path of its build.
+// A server library loaded for the test, by the path of its build; its message boxes go to the
+// standard error stream while it is loaded.
 class ServerLibrary {
 public:
     explicit ServerLibrary(const char* unixPath);
@@ -26,6 +28,7 @@ public:
     bool Loaded() const { return module_ != nullptr; }
 
 private:
+    zorhost::BoxWatcher boxes_;
     HMODULE module_;
 };
 

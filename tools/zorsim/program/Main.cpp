@@ -128,13 +128,10 @@ int Run(const zorsim::Options& options) {
 
 int main(int argc, char** argv) {
     try {
-        if (argc == 2 && std::string(argv[1]) == "--help") {
-            std::cout << zorsim::Usage;
-            return 0;
-        }
-        return Run(zorsim::ParseOptions(argc, argv));
+        std::optional<zorsim::Options> options = zorsim::ParseOptions(argc, argv);
+        return options ? Run(*options) : 0;
     } catch (const std::exception& e) {
-        std::cerr << "zorsim: " << e.what() << "\n" << zorsim::Usage;
+        std::cerr << "zorsim: " << e.what() << "\n(zorsim --help lists the options)\n";
         return 2;
     }
 }

@@ -1,36 +1,12 @@
 #include "Options.h"
 
+#include <CLI/CLI.hpp>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <stdexcept>
 
 namespace zorsim {
-
-const char* Usage = R"(usage: zorsim [options]
-A simulated cash register on a pseudo-terminal. Prints the slave's path and answers on it until
-SIGTERM or SIGINT.
-  --model N            model type 1..11 (default 7)
-  --version HEX        firmware version word (with --layout and --checksum picks one firmware row)
-  --layout A|B         identification block layout
-  --checksum HEX4      firmware checksum bytes, e.g. 419A
-  --net N              network number 0..15 (default 0)
-  --link PATH          make PATH a symlink to the slave
-  --log FILE           frame log (default: standard error)
-  --printed FILE       append every printed line (UTF-8)
-  --fault KIND[:COUNT[:COMMAND[:SKIP]]]
-                       KIND: silence notready refuse noecho wrongecho wrongchecksum short corrupt
-                       noanswer; COUNT -1 for always; COMMAND a command byte in hex
-  --clock "YYYY-MM-DD hh:mm:ss"   a fixed clock (default: the system's)
-  --kkm-number N       the register number
-  --slot S:HEX20       journal slot S from its first 10 bytes in hex (checksum added)
-  --status-delay MS, --echo-delay MS, --answer-delay MS
-  --closed-state 1|9   the state a closed receipt reports (default 1)
-  --sanction-state 14|15  a closed receipt first awaits a sanction in this state
-  --print-time MS[:MS_PER_LINE]   how long memory reads go unanswered after a close (2000:500)
-  --receipt-fault KIND[:COUNT]
-                       KIND: linenottaken closerefused noclose purchasecount purchaserecord
-  --config FILE        read "key = value" lines with the same keys
-)";
 
 namespace {
 
@@ -195,15 +171,60 @@ void ReadConfig(const std::string& path, Options& o) {
     }
 }
 
+// The options of the command line, which a config file takes as "key = value" as well.
+struct Key {
+    const char* name;
+    const char* value;
+    const char* help;
+};
+constexpr Key Keys[] = {
+    {"model", "N", "model type 1..11 (default 7)"},
+    {"version", "HEX", "firmware version word (with --layout and --checksum picks one firmware row)"},
+    {"layout", "A|B", "identification block layout"},
+    {"checksum", "HEX4", "firmware checksum bytes, e.g. 419A"},
+    {"net", "N", "network number 0..15 (default 0)"},
+    {"link", "PATH", "make PATH a symlink to the slave"},
+    {"log", "FILE", "frame log (default: standard error)"},
+    {"printed", "FILE", "append every printed line (UTF-8)"},
+    {"fault", "KIND[:COUNT[:COMMAND[:SKIP]]]",
+     "KIND: silence notready refuse noecho wrongecho wrongchecksum short corrupt noanswer; COUNT -1 "
+     "for always; COMMAND a command byte in hex"},
+    {"clock", "\"YYYY-MM-DD hh:mm:ss\"", "a fixed clock (default: the system's)"},
+    {"kkm-number", "N", "the register number"},
+    {"slot", "S:HEX20", "journal slot S from its first 10 bytes in hex (checksum added)"},
+    {"status-delay", "MS", "delay of the status answer"},
+    {"echo-delay", "MS", "delay of the echo"},
+    {"answer-delay", "MS", "delay of the answer"},
+    {"closed-state", "1|9", "the state a closed receipt reports (default 1)"},
+    {"sanction-state", "14|15", "a closed receipt first awaits a sanction in this state"},
+    {"print-time", "MS[:MS_PER_LINE]", "how long memory reads go unanswered after a close (2000:500)"},
+    {"receipt-fault", "KIND[:COUNT]", "KIND: linenottaken closerefused noclose purchasecount purchaserecord"},
+    {"config", "FILE", "read \"key = value\" lines with the same keys"},
+};
+
 } // namespace
 
-Options ParseOptions(int argc, char** argv) {
+std::optional<Options> ParseOptions(int argc, char** argv) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0 || i + 1 >= argc)
-            throw std::runtime_error("expected --key value, got " + arg);
-        Apply(arg.substr(2), argv[++i], o);
+    CLI::App app("A simulated cash register on a pseudo-terminal. Prints the slave's path and answers "
+                 "on it until SIGTERM or SIGINT.",
+                 "zorsim");
+    // Each value goes through Apply where it stands, as a config file's lines do, so that later
+    // options override earlier ones and --config is read in its place.
+    for (const Key& key : Keys) {
+        const std::string name = key.name;
+        app.add_option_function<std::string>(
+               "--" + name, [&o, name](const std::string& v) { Apply(name, v, o); }, key.help)
+            ->type_name(key.value)
+            ->trigger_on_parse();
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        throw std::runtime_error(e.what());
     }
     if (o.net < 0 || o.net > 15)
         throw std::runtime_error("network number out of 0..15");

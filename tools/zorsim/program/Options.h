@@ -31,13 +31,11 @@ struct Options {
     sim::ReceiptFaults receiptFaults;
 };
 
-// Reads argv; a "--config FILE" is read where it stands. Throws std::runtime_error with a
-// message for the user on anything it cannot take.
-Options ParseOptions(int argc, char** argv);
+// Reads argv; a "--config FILE" is read where it stands. "--help" prints the options and gives
+// nothing. Throws std::runtime_error with a message for the user on anything it cannot take.
+std::optional<Options> ParseOptions(int argc, char** argv);
 
 // Applies the options to a new register.
 sim::Register MakeRegister(const Options& options);
-
-extern const char* Usage;
 
 } // namespace zorsim

@@ -1,6 +1,8 @@
 // Our headers come before the system's: the system defines the same constant names as macros.
 #include "platform/SerialPort.h"
 
+#include "platform/Backend.h"
+
 #include <cstddef>
 #include <cstring>
 #include <windows.h>
@@ -135,7 +137,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<SerialPort> OpenSystemSerialPort(const std::string& name) {
+std::unique_ptr<SerialPort> backend::OpenSerialPort(const std::string& name) {
     HANDLE handle =
         ::CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)

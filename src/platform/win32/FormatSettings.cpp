@@ -1,5 +1,7 @@
 #include "platform/FormatSettings.h"
 
+#include "platform/Backend.h"
+
 #include <windows.h>
 
 namespace platform {
@@ -12,7 +14,7 @@ char LocaleChar(LCTYPE type, char fallback) {
 }
 } // namespace
 
-FormatSettings SystemFormats() {
+FormatSettings backend::SystemFormats() {
     FormatSettings formats;
     formats.DecimalSeparator = LocaleChar(LOCALE_SDECIMAL, '.');
     formats.DateSeparator = LocaleChar(LOCALE_SDATE, '.');

@@ -1,4 +1,6 @@
 #include "platform/MessageBox.h"
+
+#include "platform/Backend.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -7,7 +9,7 @@ namespace platform {
 
 // There is no desktop to show a box on: the text goes to the standard error stream and the
 // box counts as confirmed.
-int ShowSystemMessageBox(uintptr_t, const std::string& text, const std::string& caption, uint32_t) {
+int backend::ShowMessageBox(uintptr_t, const std::string& text, const std::string& caption, uint32_t) {
     std::fprintf(stderr, "[%s] %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
     std::fflush(stderr);
     return IDOK;

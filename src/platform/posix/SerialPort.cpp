@@ -2,6 +2,8 @@
 // are mapped onto termios, the time-outs are kept here and applied by Read and Write with poll.
 #include "platform/SerialPort.h"
 
+#include "platform/Backend.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -422,7 +424,7 @@ std::string DevicePath(int number) {
 
 } // namespace
 
-std::unique_ptr<SerialPort> OpenSystemSerialPort(const std::string& name) {
+std::unique_ptr<SerialPort> backend::OpenSerialPort(const std::string& name) {
     int number = PortNumberOf(name);
     if (number < 1) {
         errno = ENOENT;

@@ -1,11 +1,13 @@
 #include "platform/FormatSettings.h"
 
+#include "platform/Backend.h"
+
 #include <clocale>
 
 namespace platform {
 
 // The C library's locale as the environment sets it (LC_ALL, LC_NUMERIC).
-FormatSettings SystemFormats() {
+FormatSettings backend::SystemFormats() {
     FormatSettings formats;
     std::setlocale(LC_NUMERIC, "");
     if (const std::lconv* lc = std::localeconv(); lc && lc->decimal_point && lc->decimal_point[0])
