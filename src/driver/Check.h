@@ -63,7 +63,21 @@ private:
     bool Fail(int32_t code) const;
     bool FailStep() const;
 
+    // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print
+    // wait and the clearing.
+    bool AfterClose();
+    bool CloseWait();
+    bool AwaitAnswer();
+    // The register's state after a step that may have taken effect; Waited tells that the register
+    // had to be waited for first.
+    bool ReadStateAfterStep(int32_t& State, bool& Waited);
+    bool CloseTaken();
+    bool CloseTakenAfterAll();
+    bool SanctionTaken();
+
     TZOR100K* driver_;
+    bool deadLine_ = false;     // the state could not be read even after the wait: look no more
+    bool closeRefused_ = false; // the cashless close of this attempt was answered with a refusal
 };
 
 // Number of the register's first free electronic-journal slot: 1 for an empty journal, 2001 for a

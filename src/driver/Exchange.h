@@ -1,6 +1,7 @@
 #pragma once
 // The parameters in which every command states its framed exchange with the register.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace driver {
@@ -26,6 +27,13 @@ struct ExchangeParams {
     bool Pause = true;        // 10 ms after each failed attempt
     // Fixed: read the L data bytes the length byte announces instead of n - 2 (the ROM read).
     bool DataByLength = false;
+    // Asked after a failed attempt whose frame went out, before it is sent again or given up: the
+    // register may have acted on it although its echo or answer was lost. True ends the exchange
+    // as answered (without answer data).
+    std::function<bool()> Taken;
 };
+
+// The hook of ExchangeParams::Taken, for the commands that pass one on.
+using TakenCheck = std::function<bool()>;
 
 } // namespace driver

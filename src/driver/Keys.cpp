@@ -68,7 +68,7 @@ bool TZOR100K::WaitArticleRequest() {
     }
 }
 
-bool TZOR100K::SendKeys(const std::string& Keys) {
+bool TZOR100K::SendKeys(const std::string& Keys, const TakenCheck& Taken) {
     auto fail = [this] {
         SetWorkMode(0);
         LastError = ErrInterface;
@@ -98,7 +98,7 @@ bool TZOR100K::SendKeys(const std::string& Keys) {
                 return badKey();
             if (!Retried([&] { return TransitPLUWithKeys(code, next); }))
                 return fail();
-        } else if (!Retried([&] { return TransitPLUWithKey(code); })) {
+        } else if (!Retried([&] { return TransitPLUWithKey(code, Taken); })) {
             return fail();
         }
     }

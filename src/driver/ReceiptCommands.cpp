@@ -106,8 +106,13 @@ bool TZOR100K::SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer) {
     return result;
 }
 
-bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait) {
+bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait,
+                           const TakenCheck& taken) {
+    // A close taken by the register although its answer was lost counts as accepted.
+    bool closeTaken = false;
     ExchangeParams params;
+    if (taken)
+        params.Taken = [&] { return closeTaken = taken(); };
     params.Command = CmdCloseCreditCheck;
     params.Data = std::move(data);
     params.Purge = PurgeKind::Full;
@@ -123,7 +128,7 @@ bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t
     if (!result) {
         LastError = ErrInterface;
         ReportError();
-    } else if (answer.empty() || answer[0] == CloseRefused) {
+    } else if (!closeTaken && (answer.empty() || answer[0] == CloseRefused)) {
         // A valid refusal ends the command without another attempt.
         LastError = ErrNotReady;
         result = false;
@@ -133,18 +138,22 @@ bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t
     return result;
 }
 
-bool TZOR100K::CloseCreditCheck() {
+bool TZOR100K::CloseCreditCheck(const TakenCheck& Taken) {
     if (IsWideModel())
-        return CloseCreditCheckMK();
-    return CloseCredit("CloseCreditCheck", {}, CloseWait);
+        return CloseCreditCheckMK(Taken);
+    return CloseCredit("CloseCreditCheck", {}, CloseWait, Taken);
 }
 
-bool TZOR100K::CloseCreditCheckMK() {
+bool TZOR100K::CloseCreditCheckMK(const TakenCheck& Taken) {
     std::vector<uint8_t> data{0x01};
     data.insert(data.end(), WideLineWidth, ' ');
-    if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK))
+    if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK, Taken))
         return false;
-    // The register may wait for a sanction of the close.
+    SanctionCreditClose();
+    return true;
+}
+
+void TZOR100K::SanctionCreditClose() {
     platform::Sleep(StatusPause);
     TKKMStatus status;
     bool read = GetKKMStatus(status);
@@ -154,7 +163,6 @@ bool TZOR100K::CloseCreditCheckMK() {
     }
     if (read && status.State == StateAwaitingSanction)
         SanctionOfWork();
-    return true;
 }
 
 } // namespace driver

@@ -30,6 +30,8 @@ constexpr int32_t StateClosed = 1;
 constexpr int32_t StateClosedToo = 9;
 constexpr int32_t StateSanction = 14;
 constexpr int32_t StateSanctionToo = 15;
+constexpr int32_t StateClosing = 4;
+constexpr int32_t StateCreditCloseSanction = 8;
 
 constexpr int PrintAttempts = 3;
 constexpr uint32_t ResetPause = 100;
@@ -62,6 +64,21 @@ constexpr uint16_t AddrPurchases = 0x4282;
 constexpr std::size_t PurchaseBytes = 30;
 constexpr std::size_t PurchaseCopyRecords = 40;
 constexpr std::size_t PurchaseReadBytes = 120;
+
+// The receipt has left its total: closing, closed, or awaiting a sanction of its close.
+bool LeftItsTotal(int32_t state) {
+    switch (state) {
+    case StateClosing:
+    case StateClosed:
+    case StateClosedToo:
+    case StateCreditCloseSanction:
+    case StateSanction:
+    case StateSanctionToo:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool HasCashModeTest(uint8_t model) {
     return model == 1 || model == 2 || model == 5 || model == 6 || model == 7 || model == 10 || model == 11;
@@ -345,30 +362,34 @@ bool TCheck::FinishOnKkm() {
         WriteTrace("");
     }
 
-    // 2. The close, cashless or by the print key.
+    // 2. The close, cashless or by the print key. A close whose answer or echo was lost is not
+    // sent again before the register shows that it has not taken it.
+    auto closeTaken = [this] { return CloseTaken(); };
     if (Credit) {
         WriteTrace("Безналичный чек"_cp);
-        if (!k.CloseCreditCheck()) {
+        if (!k.CloseCreditCheck(closeTaken)) {
+            closeRefused_ = LastError == ErrNotReady;
             k.ReportError();
             k.SetWorkMode(0);
             return false;
         }
     } else {
         WriteTrace("Вывод чека"_cp);
-        if (!k.SendKeys("ВВ"_cp))
+        if (!k.SendKeys("ВВ"_cp, closeTaken))
             return FailStep();
     }
+    return AfterClose();
+}
 
-    // 3. Wait until the register reports the receipt closed.
-    WriteTrace("Ожидание вывода чека на кассе"_cp);
-    bool closed = false;
-    for (int round = 0; round < CloseRounds && !closed; ++round) {
+bool TCheck::CloseWait() {
+    TZOR100K& k = *driver_;
+    for (int round = 0; round < CloseRounds; ++round) {
         TKKMStatus status;
         if (!k.GetKKMStatus(status)) {
             platform::Sleep(ClosePause);
         } else if (status.State == StateClosed || status.State == StateClosedToo) {
             WriteTrace("Чек закрыт на кассе"_cp);
-            closed = true;
+            return true;
         } else if (status.State == StateSanction || status.State == StateSanctionToo) {
             k.SanctionOfWork();
             platform::Sleep(ClosePause);
@@ -377,6 +398,79 @@ bool TCheck::FinishOnKkm() {
             platform::Sleep(ClosePause);
         }
     }
+    return false;
+}
+
+// Waits for the register to answer memory reads again, as it does once it has printed: True when
+// it did within the print-time limit. The failing reads of the wait leave no trace lines.
+bool TCheck::AwaitAnswer() {
+    TZOR100K& k = *driver_;
+    TraceSwitchOff traceOff;
+    uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
+    uint32_t start = platform::TickCount();
+    for (;;) {
+        platform::Sleep(PrintPollPause);
+        if (platform::TickCount() - start > limit)
+            return false;
+        uint8_t byte = 0;
+        if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
+            return true;
+    }
+}
+
+// A register that does not answer right after a step is usually printing: it is waited for as
+// the print wait does. A line that stays dead is not looked at again in this attempt, which then
+// goes on as it would without looking. LastError stays as the step left it.
+bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
+    if (deadLine_)
+        return false;
+    TZOR100K& k = *driver_;
+    int32_t error = LastError;
+    TKKMStatus status;
+    bool read = k.GetKKMStatus(status);
+    Waited = !read;
+    if (!read)
+        read = AwaitAnswer() && k.GetKKMStatus(status);
+    LastError = error;
+    deadLine_ = !read;
+    if (read)
+        State = status.State;
+    return read;
+}
+
+bool TCheck::CloseTaken() {
+    int32_t state = 0;
+    bool waited = false;
+    return ReadStateAfterStep(state, waited) && LeftItsTotal(state);
+}
+
+// The same before the run gives a close up; a cashless close of the wide models that the
+// register took awaits its sanction.
+bool TCheck::CloseTakenAfterAll() {
+    int32_t state = 0;
+    bool waited = false;
+    if (!ReadStateAfterStep(state, waited) || !LeftItsTotal(state))
+        return false;
+    if (state == StateCreditCloseSanction)
+        driver_->SanctionOfWork();
+    return true;
+}
+
+// The sanction after the close was taken when the register no longer shows the closed receipt,
+// or stopped answering (it prints).
+bool TCheck::SanctionTaken() {
+    int32_t state = 0;
+    bool waited = false;
+    return ReadStateAfterStep(state, waited) && (waited || !LeftItsTotal(state));
+}
+
+bool TCheck::AfterClose() {
+    TZOR100K& k = *driver_;
+
+    // 3. Wait until the register reports the receipt closed; once more for a receipt that is
+    // still closing.
+    WriteTrace("Ожидание вывода чека на кассе"_cp);
+    bool closed = CloseWait() || (CloseTakenAfterAll() && CloseWait());
     if (!closed) {
         WriteTrace("Нет закрытия чека на кассе"_cp);
         LastError = ErrNoClose;
@@ -387,9 +481,10 @@ bool TCheck::FinishOnKkm() {
     // 4. The receipt is closed: the answer is True from here on.
     LastError = ErrOk;
     platform::Sleep(SanctionPause);
+    auto sanctionTaken = [this] { return SanctionTaken(); };
     bool sanctioned = false;
     for (int attempt = 0; attempt < SanctionAttempts && !sanctioned; ++attempt) {
-        sanctioned = k.SanctionOfWork();
+        sanctioned = k.SanctionOfWork(sanctionTaken);
         if (!sanctioned)
             platform::Sleep(SanctionPause);
     }
@@ -400,22 +495,10 @@ bool TCheck::FinishOnKkm() {
     }
 
     // 5. Wait for the end of printing: the register answers memory reads again.
-    {
-        TraceSwitchOff traceOff;
-        uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
-        uint32_t start = platform::TickCount();
-        for (;;) {
-            platform::Sleep(PrintPollPause);
-            if (platform::TickCount() - start > limit) {
-                traceOff.Restore();
-                k.SetWorkMode(0);
-                k.UnlockKKM();
-                return true;
-            }
-            uint8_t byte = 0;
-            if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
-                break;
-        }
+    if (!AwaitAnswer()) {
+        k.SetWorkMode(0);
+        k.UnlockKKM();
+        return true;
     }
     WriteTrace("Вывод чека завершен"_cp);
     for (int attempt = 0; attempt < LeaveAttempts; ++attempt) {
@@ -435,12 +518,18 @@ bool TCheck::FinishOnKkm() {
 
 bool TCheck::Print(bool CheckFirst) {
     for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
+        deadLine_ = false;
+        closeRefused_ = false;
         if (!SendToKkm(CheckFirst))
             return false;
         if (FinishOnKkm())
             return true;
         if (LastError != ErrNotReady)
             return false;
+        // A refusal may have come for a close the register took (its answer corrupted on the
+        // way, or a close sent again): that receipt is not entered a second time.
+        if (closeRefused_ && CloseTakenAfterAll())
+            return AfterClose();
     }
     return false;
 }

@@ -33,8 +33,10 @@ constexpr uint32_t PrintAnswerBytes = 3;
 
 } // namespace
 
-bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait,
+                              TakenCheck taken) {
     ExchangeParams p;
+    p.Taken = std::move(taken);
     p.Command = command;
     p.Data = std::move(data);
     p.Purge = PurgeKind::Full;
@@ -47,8 +49,8 @@ bool TZOR100K::SetWorkMode(uint8_t Mode) {
     return ControlCommand(CmdWorkMode, {Mode}, CommandAckWait);
 }
 
-bool TZOR100K::SanctionOfWork() {
-    if (ControlCommand(CmdSanction, {}, SanctionAckWait))
+bool TZOR100K::SanctionOfWork(TakenCheck Taken) {
+    if (ControlCommand(CmdSanction, {}, SanctionAckWait, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR SanctionOfWork ошибка вызова ф-ции"_cp);
     return false;
@@ -61,8 +63,8 @@ bool TZOR100K::TransitPLU() {
     return false;
 }
 
-bool TZOR100K::TransitPLUWithKey(uint8_t Key) {
-    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait))
+bool TZOR100K::TransitPLUWithKey(uint8_t Key, TakenCheck Taken) {
+    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR TransitPLUWithKey ошибка вызова ф-ции"_cp);
     return false;

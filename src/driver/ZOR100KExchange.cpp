@@ -66,21 +66,25 @@ bool TZOR100K::FramedExchange(const ExchangeParams& params, std::vector<uint8_t>
     if (params.Placement == PurgePlacement::Once)
         Purge(params.Purge);
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (ExchangeAttempt(params, frame, answer, checksum))
+        bool sent = false;
+        if (ExchangeAttempt(params, frame, answer, checksum, sent))
             return true;
         if (params.Pause)
             platform::Sleep(FailedAttemptPause);
+        if (sent && params.Taken && params.Taken())
+            return true;
     }
     return false;
 }
 
 bool TZOR100K::ExchangeAttempt(const ExchangeParams& params, const std::vector<uint8_t>& frame,
-                               std::vector<uint8_t>* answer, uint8_t* checksum) {
+                               std::vector<uint8_t>* answer, uint8_t* checksum, bool& sent) {
     if (params.Placement == PurgePlacement::PerAttempt)
         Purge(params.Purge);
     if (SelectKKM() != 1)
         return false;
     WriteBytes(frame);
+    sent = true;
     if (WaitInput(1, params.AckWait) < 1)
         return false;
     if (ReadBytes(1)[0] != frame.back())

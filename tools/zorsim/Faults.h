@@ -16,6 +16,7 @@ enum class FaultKind {
     ShortAnswer,         // the answer loses its last byte
     CorruptAnswer,       // the answer's first data byte differs, K' made to match it
     NoAnswer,            // echoed and executed, the answer frame never comes
+    LostEcho,            // executed, but its echo and answer never come
 };
 
 constexpr int Forever = -1;

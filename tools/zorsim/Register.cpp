@@ -168,7 +168,7 @@ std::optional<uint8_t> Register::OnAddress(uint8_t address) {
     selected_ = false;
     if (address != net_)
         return std::nullopt;
-    if (Strike(FaultKind::Silence, AnyCommand))
+    if (Strike(FaultKind::Silence, AnyCommand) || SilentWhilePrinting(*this))
         return std::nullopt;
     uint8_t status = net_;
     if (!scriptedStatus_.empty()) {
@@ -195,7 +195,7 @@ std::vector<Output> Register::OnFrame(const Bytes& frame) {
     if (!handler)
         return {};
     Reply reply = (*handler)(*this, request);
-    if (!reply.echo)
+    if (!reply.echo || Strike(FaultKind::LostEcho, command))
         return {};
     std::vector<Output> out;
     uint8_t echo = frame.back();
