@@ -66,7 +66,7 @@ private:
     // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print
     // wait and the clearing.
     bool AfterClose();
-    bool CloseWait();
+    bool CloseWait(bool Again);
     bool AwaitAnswer();
     // The register's state after a step that may have taken effect; Waited tells that the register
     // had to be waited for first.

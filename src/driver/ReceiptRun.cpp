@@ -381,7 +381,9 @@ bool TCheck::FinishOnKkm() {
     return AfterClose();
 }
 
-bool TCheck::CloseWait() {
+// Again: the wait once more for a close that was taken but is still going on; a cashless close of
+// the wide models that reaches its own sanction meanwhile gets it, as an answered close would have.
+bool TCheck::CloseWait(bool Again) {
     TZOR100K& k = *driver_;
     for (int round = 0; round < CloseRounds; ++round) {
         TKKMStatus status;
@@ -390,7 +392,8 @@ bool TCheck::CloseWait() {
         } else if (status.State == StateClosed || status.State == StateClosedToo) {
             WriteTrace("Чек закрыт на кассе"_cp);
             return true;
-        } else if (status.State == StateSanction || status.State == StateSanctionToo) {
+        } else if (status.State == StateSanction || status.State == StateSanctionToo ||
+                   (Again && status.State == StateCreditCloseSanction)) {
             k.SanctionOfWork();
             platform::Sleep(ClosePause);
         } else {
@@ -470,7 +473,7 @@ bool TCheck::AfterClose() {
     // 3. Wait until the register reports the receipt closed; once more for a receipt that is
     // still closing.
     WriteTrace("Ожидание вывода чека на кассе"_cp);
-    bool closed = CloseWait() || (CloseTakenAfterAll() && CloseWait());
+    bool closed = CloseWait(false) || (CloseTakenAfterAll() && CloseWait(true));
     if (!closed) {
         WriteTrace("Нет закрытия чека на кассе"_cp);
         LastError = ErrNoClose;

@@ -21,12 +21,14 @@ enum class FaultKind {
 
 constexpr int Forever = -1;
 constexpr int AnyCommand = -1;
+constexpr int AnyData = -1;
 
 struct Fault {
     FaultKind kind;
     int count = 1;            // how many times it strikes; Forever for always
     int command = AnyCommand; // only frames with this command byte (frame faults)
     int skip = 0;             // matching occasions let through before it strikes
+    int data = AnyData;       // only frames whose first data byte is this (a key's code)
 };
 
 } // namespace sim
