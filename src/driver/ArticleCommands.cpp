@@ -17,27 +17,12 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t CmdReturnPLU = 0x0B;
-constexpr uint8_t CmdAnswerOnPLU = 0x10;
-constexpr uint8_t CmdAnswerOnPLUQTY = 0x13;
 constexpr std::size_t ArticleCodeLength = 12;
 constexpr std::size_t NameLength = 18;
 constexpr uint32_t NarrowAckWait = 200;
 constexpr uint32_t WideAckWait = 500;
 constexpr int NarrowFieldBytes = 4;
 constexpr int WideFieldBytes = 5;
-
-ExchangeParams DialogueExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
-    ExchangeParams params;
-    params.Command = command;
-    params.Data = std::move(data);
-    params.Purge = PurgeKind::Clear;
-    params.Placement = PurgePlacement::PerAttempt;
-    params.AckWait = ackWait;
-    params.Answer = AnswerKind::None;
-    params.Pause = false;
-    return params;
-}
 
 void AppendName(std::vector<uint8_t>& data, const std::string& name) {
     std::string field = name.substr(0, NameLength);
@@ -99,7 +84,7 @@ void AppendQuantity(std::vector<uint8_t>& data, Money quantity, int fieldBytes) 
 } // namespace
 
 bool TZOR100K::IsWideModel() const {
-    return ModelType == 5 || ModelType == 6 || ModelType == 10 || ModelType == 11;
+    return CapsOf(ModelType).Wide;
 }
 
 bool TZOR100K::ReturnPLU(const std::string& Code) {

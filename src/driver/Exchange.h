@@ -36,4 +36,39 @@ struct ExchangeParams {
 // The hook of ExchangeParams::Taken, for the commands that pass one on.
 using TakenCheck = std::function<bool()>;
 
+// The three profiles that the commands share; a command adds its answer to its profile.
+
+// Control commands, line printing and the cashless close: a full purge in every attempt, 10 ms
+// after a failed one.
+inline ExchangeParams ControlExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Full,
+            .Placement = PurgePlacement::PerAttempt,
+            .AckWait = ackWait};
+}
+
+// The article dialogue, header and footer, discount: a clear purge in every attempt, no pause.
+inline ExchangeParams DialogueExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Clear,
+            .Placement = PurgePlacement::PerAttempt,
+            .AckWait = ackWait,
+            .Pause = false};
+}
+
+// Memory and clock reads: a full purge once, an answer of a fixed size.
+inline ExchangeParams ReadExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait,
+                                   uint32_t answerBytes, uint32_t answerWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Full,
+            .Placement = PurgePlacement::Once,
+            .AckWait = ackWait,
+            .Answer = AnswerKind::Fixed,
+            .AnswerBytes = answerBytes,
+            .AnswerWait = answerWait};
+}
+
 } // namespace driver

@@ -12,10 +12,8 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr int32_t ErrBadKey = 34;
 constexpr int StepAttempts = 3;
 constexpr uint32_t ArticleRequestWait = 5000; // ms
-constexpr int32_t StateArticleRequested = 2;
 
 const std::array<std::string, 32>& KeyLabels() {
     static const std::array<std::string, 32> labels = {

@@ -20,19 +20,6 @@ using tracelog::WriteTrace;
 
 namespace {
 
-constexpr int32_t ErrTapeDue = 8;
-constexpr int32_t ErrNotReady = 10;
-constexpr int32_t ErrDrawerShort = 19;
-constexpr int32_t ErrNoClose = 37;
-
-constexpr int32_t StateArticleTaken = 7;
-constexpr int32_t StateClosed = 1;
-constexpr int32_t StateClosedToo = 9;
-constexpr int32_t StateSanction = 14;
-constexpr int32_t StateSanctionToo = 15;
-constexpr int32_t StateClosing = 4;
-constexpr int32_t StateCreditCloseSanction = 8;
-
 constexpr int PrintAttempts = 3;
 constexpr uint32_t ResetPause = 100;
 constexpr int AcceptancePolls = 20;
@@ -47,14 +34,6 @@ constexpr uint32_t PrintTimePerLine = 1300;
 constexpr uint32_t PrintTimeBase = 10700;
 constexpr int LeaveAttempts = 3;
 constexpr uint32_t LeavePause = 200;
-
-// Electronic journal: slots of 11 bytes in blocks of 40 from EJBase on.
-constexpr uint16_t EJBase = 0x2500;
-constexpr int SlotBytes = 11;
-constexpr int SlotsPerBlock = 40;
-constexpr int JournalBlocks = 50;
-constexpr int32_t JournalSlots = SlotsPerBlock * JournalBlocks;
-constexpr uint8_t FreeSlot = 0xFF;
 
 // Purchase memory of model 2 with firmware 0x1001.
 constexpr uint8_t PurchaseModel = 2;
@@ -77,30 +56,6 @@ bool LeftItsTotal(int32_t state) {
         return true;
     default:
         return false;
-    }
-}
-
-bool HasCashModeTest(uint8_t model) {
-    return model == 1 || model == 2 || model == 5 || model == 6 || model == 7 || model == 10 || model == 11;
-}
-
-// The keys that clear the register's keyboard input before a receipt; the empty sequence of
-// models 1 and 7 presses nothing.
-std::string ResetKeys(uint8_t model) {
-    switch (model) {
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-        return "СБ,СБ"_cp;
-    case 5:
-    case 6:
-    case 10:
-    case 11:
-        return "0,0";
-    default:
-        return "";
     }
 }
 
@@ -163,32 +118,32 @@ bool CountControlTapeRecords(TZOR100K& Driver, int32_t& N) {
         return false;
     };
     int block = 0;
-    for (int b = 1; b <= JournalBlocks && block == 0; ++b) {
+    for (int b = 1; b <= EJBlocks && block == 0; ++b) {
         uint8_t byte = 0;
-        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * b, byte))
+        if (!readByte(EJBase + EJSlotBytes * EJSlotsPerBlock * b, byte))
             return false;
-        if (byte == FreeSlot)
+        if (byte == EJFreeSlot)
             block = b;
     }
     if (block == 0) {
-        N = JournalSlots + 1;
+        N = EJSlots + 1;
         return true;
     }
     int used = 0;
-    for (; used < SlotsPerBlock; ++used) {
+    for (; used < EJSlotsPerBlock; ++used) {
         uint8_t byte = 0;
-        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * (block - 1) + SlotBytes * used, byte))
+        if (!readByte(EJBase + EJSlotBytes * EJSlotsPerBlock * (block - 1) + EJSlotBytes * used, byte))
             return false;
-        if (byte == FreeSlot)
+        if (byte == EJFreeSlot)
             break;
     }
-    N = SlotsPerBlock * (block - 1) + used + 1;
+    N = EJSlotsPerBlock * (block - 1) + used + 1;
     return true;
 }
 
 bool TCheck::CheckKkmReady() {
     TZOR100K& k = *driver_;
-    if (HasCashModeTest(k.ModelType) && !k.CheckCashMode())
+    if (CapsOf(k.ModelType).CashModeTest && !k.CheckCashMode())
         return false;
     // Control-tape state bytes: the first says 3, or the others anything but 0, when the tape
     // is due for printing out.
@@ -207,7 +162,7 @@ bool TCheck::CheckKkmReady() {
         }
     }
     int32_t slots = 0;
-    if (CountControlTapeRecords(k, slots) && slots > JournalSlots) {
+    if (CountControlTapeRecords(k, slots) && slots > EJSlots) {
         LastError = ErrTapeDue;
         return false;
     }
@@ -237,7 +192,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
     int32_t progress = 0;
 
     // Also with nothing to press the register gets its pause before the readiness checks.
-    if (!k.SendKeys(ResetKeys(k.ModelType)))
+    if (!k.SendKeys(ResetKeySequence(CapsOf(k.ModelType).Reset)))
         return FailStep();
     platform::Sleep(ResetPause);
     if (CheckFirst && !CheckKkmReady()) {

@@ -5,6 +5,8 @@
 #include "driver/Exchange.h"
 #include "driver/KKMStatus.h"
 #include "driver/MemoryMap.h"
+#include "driver/Models.h"
+#include "driver/Protocol.h"
 
 #include <cstdint>
 #include <functional>

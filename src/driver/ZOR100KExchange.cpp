@@ -16,9 +16,6 @@ namespace {
 constexpr uint32_t FailedAttemptPause = 10; // ms
 
 // Memory reads.
-constexpr uint8_t CmdReadExtRAM = 0x06;
-constexpr uint8_t CmdReadROM = 0x14;
-constexpr uint8_t CmdReadEEPROM = 0x16;
 constexpr int ROMAttempts = 3;
 constexpr uint32_t MemoryAckWait = 150;
 constexpr uint32_t MemoryAnswerWait = 300;
@@ -42,16 +39,8 @@ private:
 };
 
 ExchangeParams MemoryRead(uint8_t command, uint16_t address, uint16_t count) {
-    ExchangeParams p;
-    p.Command = command;
-    p.Data = {uint8_t(address & 0xFF), uint8_t(address >> 8), uint8_t(count & 0xFF)};
-    p.Purge = PurgeKind::Full;
-    p.Placement = PurgePlacement::Once;
-    p.AckWait = MemoryAckWait;
-    p.Answer = AnswerKind::Fixed;
-    p.AnswerBytes = uint32_t(count) + AnswerFrame::Overhead;
-    p.AnswerWait = MemoryAnswerWait;
-    return p;
+    return ReadExchange(command, {uint8_t(address & 0xFF), uint8_t(address >> 8), uint8_t(count & 0xFF)},
+                        MemoryAckWait, uint32_t(count) + AnswerFrame::Overhead, MemoryAnswerWait);
 }
 
 void CopyInto(std::span<uint8_t> buffer, const std::vector<uint8_t>& bytes) {
