@@ -46,6 +46,46 @@ TEST_F(SimExchange, AWrongAnswerChecksumFailsEveryAttempt) {
     EXPECT_EQ(std::count(purges.begin(), purges.end(), 15u), 1);
 }
 
+struct ReadCase {
+    const char* name;
+    std::vector<uint8_t>& (Register::*memory)();
+    bool (driver::TZOR100K::*read)(uint16_t, uint16_t, std::span<uint8_t>);
+    uint16_t address;
+    const char* frame;
+    std::string failure;
+};
+
+class SimMemoryReads : public SimExchange, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SimMemoryReads, FrameAndFailureLine) {
+    const ReadCase& c = GetParam();
+    reg.Poke((reg.*c.memory)(), c.address, {0x11, 0x22, 0x33});
+    std::array<uint8_t, 3> b{};
+    ASSERT_TRUE((k.*c.read)(c.address, 3, b));
+    EXPECT_EQ(HexText(Bytes(b.begin(), b.end())), "11 22 33");
+    EXPECT_EQ(Frames(), std::vector<Bytes>{Hex(c.frame)});
+    EXPECT_EQ(simLine.Purges().front(), 15u) << "a full purge first";
+
+    reg.AddFault({FaultKind::Silence, sim::Forever});
+    driver::RetryCount = 4;
+    EXPECT_FALSE((k.*c.read)(c.address, 3, b));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(driver::RetryCount, 4);
+    auto lines = NewTraceLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimMemoryReads,
+    ::testing::Values(ReadCase{"ExternalRAM", &Register::Ram, &driver::TZOR100K::ReadExtRAM, 0x0B3A,
+                               "04 06 3A 0B 03 AD", "ERROR Ошибка чтения внешнего ОЗУ $0B3A"_cp},
+                      ReadCase{"EEPROM", &Register::Eeprom, &driver::TZOR100K::ReadEEPROM, 0x2516,
+                               "04 16 16 25 03 A7", "ERROR Ошибка чтения РПЗУ $2516"_cp},
+                      ReadCase{"ROM", &Register::Rom, &driver::TZOR100K::ReadROM, 0xFFE1, "04 14 E1 FF 03 04",
+                               "ERROR Ошибка чтения ПЗУ $FFE1"_cp}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RetryCase {
     FaultKind kind;
     int count;
@@ -117,6 +157,11 @@ TEST_F(SimExchange, ARomReadMakesThreeAttemptsAndRestoresTheRetryCount) {
     EXPECT_EQ(driver::LastError, 2);
     EXPECT_EQ(Frames(), std::vector<Bytes>(3, Hex("04 14 E1 FF 1F E8")));
     EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR Ошибка чтения ПЗУ $FFE1"_cp});
+    // Its third attempt may succeed.
+    reg.ClearFaults();
+    reg.AddFault({FaultKind::NoEcho, 2});
+    EXPECT_TRUE(k.ReadROM(0xFFE1, 31, block));
+    EXPECT_EQ(driver::RetryCount, 7);
 }
 
 TEST_F(SimExchange, TheFirstRomReadOfANewDriverOnADeadLineFailsAfterAbout7200Ms) {
@@ -141,6 +186,14 @@ TEST_F(SimExchange, ARomAnswerLongerThanTheBufferFillsItAndDropsTheRest) {
     Bytes rom = reg.Peek(reg.Rom(), 0xFFE1, 31);
     EXPECT_EQ(Bytes(block.begin(), block.end()), rom);
     EXPECT_EQ(simLine.Pending(), 0u) << "the surplus is read, not left in the queue";
+    // The identification block read into 32 bytes: its last byte comes from past the top of the ROM.
+    reg.Poke(reg.Rom(), 0x0000, {0x77});
+    reg.SetHandler(sim::Command::ReadRom, [](Register& r, const sim::Request& q) {
+        return sim::Reply::Answer(r.Peek(r.Rom(), uint16_t(q.data[0] | q.data[1] << 8), q.data[2] + 1));
+    });
+    std::array<uint8_t, 32> whole{};
+    ASSERT_TRUE(k.ReadROM(0xFFE1, 31, whole));
+    EXPECT_EQ(whole[31], 0x77);
 }
 
 TEST_F(SimExchange, AnEepromReadGoesToItsOwnMemory) {
