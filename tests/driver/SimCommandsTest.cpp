@@ -1,4 +1,4 @@
-// Status query and control commands against the simulated register.
+// Control commands and line printing against the simulated register (the status query: StatusTest).
 #include "SimFixture.h"
 #include "driver/KKMStatus.h"
 
@@ -146,25 +146,6 @@ TEST_F(SimConnected, AFailingSanctionIsTracedOncePerCall) {
     EXPECT_FALSE(k.SanctionOfWork());
     EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR SanctionOfWork ошибка вызова ф-ции"_cp});
     EXPECT_EQ(Frames(), std::vector<Bytes>(10, Hex("01 0F EF")));
-}
-
-TEST_F(SimConnected, TheStatusQueryMakesOneAttempt) {
-    reg.statusData = Hex("02 00 00 10 30 30 30 30 30 30 30 30 30 30 30 31");
-    driver::TKKMStatus status;
-    ASSERT_TRUE(k.GetKKMStatus(status));
-    EXPECT_EQ(status.State, 2);
-    EXPECT_EQ(status.Code, "1");
-    EXPECT_EQ(status.Number2, 1);
-    EXPECT_EQ(status.Byte4, 1);
-    EXPECT_EQ(status.Quantity, 1.0);
-    reg.AddFault({FaultKind::NoEcho, 1});
-    uint64_t start = clock.Elapsed();
-    driver::LastError = 4;
-    EXPECT_FALSE(k.GetKKMStatus(status));
-    EXPECT_NEAR(double(clock.Elapsed() - start), 201, 3);
-    EXPECT_EQ(driver::LastError, 4);
-    EXPECT_EQ(FramesOf(0x0E).size(), 2u);
-    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR GetKKMStatus ошибка вызова ф-ции"_cp});
 }
 
 } // namespace
