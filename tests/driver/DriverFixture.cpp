@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 
+#include "driver/Frame.h"
 #include "platform/FileSystem.h"
 #include "tracelog/TraceLog.h"
 
@@ -82,6 +83,14 @@ Bytes Hex(const std::string& text) {
         out.push_back(uint8_t(std::stoul(text.substr(i, 2), nullptr, 16)));
         i += 2;
     }
+    return out;
+}
+
+Bytes AnswerFrameOf(const Bytes& data) {
+    Bytes out(data.size() + 2);
+    out.front() = uint8_t(data.size());
+    std::copy(data.begin(), data.end(), out.begin() + 1);
+    out.back() = driver::AnswerChecksum(uint8_t(data.size()), data);
     return out;
 }
 

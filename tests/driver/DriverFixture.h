@@ -55,5 +55,7 @@ protected:
 // Bytes from a text of hexadecimal pairs: "01 0E F0".
 Bytes Hex(const std::string& text);
 std::string HexText(const Bytes& bytes);
+// [L][data][K'] of answer data, as a register sends it.
+Bytes AnswerFrameOf(const Bytes& data);
 
 } // namespace drivertest

@@ -1,6 +1,7 @@
 // Framed exchanges and memory reads against the simulated register: retries, purges, faults and
 // the waits on the virtual clock.
 #include "SimFixture.h"
+#include "driver/Frame.h"
 
 namespace drivertest {
 namespace {
@@ -194,6 +195,111 @@ TEST_F(SimExchange, ARomAnswerLongerThanTheBufferFillsItAndDropsTheRest) {
     std::array<uint8_t, 32> whole{};
     ASSERT_TRUE(k.ReadROM(0xFFE1, 31, whole));
     EXPECT_EQ(whole[31], 0x77);
+}
+
+// A work-mode frame with the exchange's own parameters.
+driver::ExchangeParams WorkMode2(int attempts = 0) {
+    driver::ExchangeParams p;
+    p.Command = 0x12;
+    p.Data = {0x02};
+    p.Attempts = attempts;
+    return p;
+}
+
+TEST_F(SimExchange, TheLastPermittedAttemptMaySucceed) {
+    driver::RetryCount = 4;
+    reg.AddFault({FaultKind::NoEcho, 3});
+    EXPECT_TRUE(k.FramedExchange(WorkMode2()));
+    EXPECT_EQ(Frames().size(), 4u);
+    ForgetWhatHappened();
+    reg.AddFault({FaultKind::NoEcho, 4});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2()));
+    EXPECT_EQ(Frames().size(), 4u);
+    ForgetWhatHappened();
+    reg.ClearFaults();
+    reg.AddFault({FaultKind::NoEcho, 2});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(2))); // its own number of attempts
+    EXPECT_EQ(Frames().size(), 2u);
+}
+
+TEST_F(SimExchange, EveryFailedAttemptPausesTheLastOneToo) {
+    reg.AddFault({FaultKind::NoEcho, sim::Forever});
+    auto p = WorkMode2(3);
+    uint64_t t0 = clock.Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    // Each attempt: the poll answered at the first queue query, 151 ms for the echo, 10 ms pause.
+    EXPECT_EQ(Since(t0), 3u * (1 + 151 + 10));
+    p.Pause = false;
+    t0 = clock.Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    EXPECT_EQ(Since(t0), 3u * (1 + 151));
+}
+
+TEST_F(SimExchange, TheEchoMustBeTheChecksumAndComeInTime) {
+    reg.AddFault({FaultKind::WrongEcho, 1});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(1)));
+    auto p = WorkMode2(1);
+    p.AckWait = 2000;
+    reg.echoDelay = 1990;
+    EXPECT_TRUE(k.FramedExchange(p));
+    p.AckWait = 1900;
+    EXPECT_FALSE(k.FramedExchange(p));
+}
+
+TEST_F(SimExchange, AFailedSelectionFailsTheAttemptWithoutAFrame) {
+    reg.AddFault({FaultKind::Refuse, 2});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(2)));
+    EXPECT_TRUE(Frames().empty());
+    reg.AddFault({FaultKind::Refuse, 1});
+    EXPECT_TRUE(k.FramedExchange(WorkMode2(2)));
+}
+
+class SimAnswers : public SimExchange {
+protected:
+    void SetUp() override {
+        SimExchange::SetUp();
+        reg.Poke(reg.Ram(), 0x1000, {0xA1, 0xA2, 0xA3});
+    }
+    // Three bytes at 0x1000 in one attempt, with a fixed answer of 5 bytes.
+    driver::ExchangeParams Read() {
+        driver::ExchangeParams p;
+        p.Command = 0x06;
+        p.Data = {0x00, 0x10, 0x03};
+        p.Attempts = 1;
+        p.Answer = driver::AnswerKind::Fixed;
+        p.AnswerBytes = 5;
+        p.AnswerWait = 300;
+        return p;
+    }
+};
+
+TEST_F(SimAnswers, AFixedAnswerGivesItsDataBytes) {
+    Bytes data;
+    uint8_t checksum = 0;
+    ASSERT_TRUE(k.FramedExchange(Read(), &data, &checksum));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
+    EXPECT_EQ(checksum, driver::AnswerChecksum(3, data));
+}
+
+TEST_F(SimAnswers, AFixedAnswerMustArriveWholeWithinItsWait) {
+    reg.AddFault({FaultKind::ShortAnswer, 1});
+    EXPECT_FALSE(k.FramedExchange(Read()));
+    reg.answerDelay = 280;
+    EXPECT_TRUE(k.FramedExchange(Read()));
+    reg.answerDelay = 320;
+    EXPECT_FALSE(k.FramedExchange(Read()));
+}
+
+TEST_F(SimAnswers, AWrongChecksumFailsOnlyWhereItIsTested) {
+    Bytes data;
+    reg.AddFault({FaultKind::WrongAnswerChecksum, 1});
+    EXPECT_FALSE(k.FramedExchange(Read(), &data));
+    EXPECT_TRUE(data.empty()); // nothing handed back from a failed exchange
+    reg.AddFault({FaultKind::WrongAnswerChecksum, 1});
+    auto p = Read();
+    p.TestChecksum = false;
+    EXPECT_TRUE(k.FramedExchange(p, &data));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
 }
 
 TEST_F(SimExchange, AnEepromReadGoesToItsOwnMemory) {

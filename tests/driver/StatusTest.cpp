@@ -41,15 +41,6 @@ protected:
     driver::TZOR100K k;
 };
 
-// [L][data][K'] as the register sends the status data.
-Bytes AnswerFrameOf(const Bytes& data) {
-    Bytes out(data.size() + 2);
-    out.front() = uint8_t(data.size());
-    std::copy(data.begin(), data.end(), out.begin() + 1);
-    out.back() = driver::AnswerChecksum(uint8_t(data.size()), data);
-    return out;
-}
-
 Bytes Code(const std::string& chars) {
     return Bytes(chars.begin(), chars.end());
 }

@@ -1,5 +1,6 @@
 #include "TestRegister.h"
 
+#include "DriverFixture.h"
 #include "driver/Frame.h"
 
 #include <algorithm>
@@ -14,14 +15,6 @@ std::vector<uint8_t> Read(const std::array<uint8_t, 0x10000>& memory, uint16_t a
     return out;
 }
 } // namespace
-
-std::vector<uint8_t> AnswerFrameOf(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out(data.size() + 2);
-    out.front() = uint8_t(data.size());
-    std::copy(data.begin(), data.end(), out.begin() + 1);
-    out.back() = driver::AnswerChecksum(uint8_t(data.size()), data);
-    return out;
-}
 
 TestRegister::TestRegister(testsupport::ScriptedLine& line, std::vector<uint8_t> n)
     : numbers(std::move(n)), line_(line) {

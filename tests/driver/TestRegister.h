@@ -58,7 +58,5 @@ private:
     bool selected_ = false;
 };
 
-// [L][data][K'] of answer data.
-std::vector<uint8_t> AnswerFrameOf(const std::vector<uint8_t>& data);
 
 } // namespace drivertest
