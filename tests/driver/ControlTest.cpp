@@ -17,19 +17,7 @@ class Control : public OpenPortTest {
 protected:
     // Register 5, ready, whose echo (and line printing's three answer bytes) comes `delay` ms after
     // the frame, and which lets the first `unanswered` frames pass without a word.
-    void EchoAfter(uint32_t delay, int unanswered = 0) {
-        line.SetRule(
-            [this, delay, unanswered](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
-                if (parity == platform::MARKPARITY)
-                    return l.Answer({0x05});
-                frames.push_back(b);
-                if (unanswered-- > 0)
-                    return;
-                l.Answer({b.back()}, delay);
-                if (b[1] == 0x18)
-                    l.Answer({0x01, 0x00, 0xFE}, delay);
-            });
-    }
+    void EchoAfter(uint32_t delay, int unanswered = 0) { EchoingRegister(line, frames, unanswered, delay); }
     // A register that answers nothing at all.
     void Silent() {
         line.SetRule([](testsupport::ScriptedLine&, const Bytes&, uint8_t) {});

@@ -94,6 +94,22 @@ Bytes AnswerFrameOf(const Bytes& data) {
     return out;
 }
 
+void EchoingRegister(testsupport::ScriptedLine& line, std::vector<Bytes>& frames, int unanswered,
+                     uint32_t delay) {
+    frames.clear();
+    line.SetRule(
+        [&frames, unanswered, delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
+            if (parity == platform::MARKPARITY)
+                return l.Answer({0x05});
+            frames.push_back(b);
+            if (unanswered-- > 0)
+                return;
+            l.Answer({b.back()}, delay);
+            if (b[1] == 0x18)
+                l.Answer({0x01, 0x00, 0xFE}, delay);
+        });
+}
+
 std::string HexText(const Bytes& bytes) {
     std::string out;
     char buf[4];

@@ -70,16 +70,7 @@ protected:
         return out;
     }
     // Register 5, ready, echoing every frame but the first `unanswered` ones.
-    void Echoing(int unanswered = 0) {
-        line.SetRule(
-            [this, unanswered](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
-                if (parity == platform::MARKPARITY)
-                    return l.Answer({0x05});
-                frames.push_back(b);
-                if (unanswered-- <= 0)
-                    l.Answer({b.back()});
-            });
-    }
+    void Echoing(int unanswered = 0) { EchoingRegister(line, frames, unanswered); }
     driver::TZOR100K k;
     std::vector<Bytes> frames; // every frame written (space parity), in order
 };
