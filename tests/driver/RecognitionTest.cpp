@@ -226,8 +226,8 @@ TEST_F(Recognition, FirmwareDates) {
     const Case cases[] = {
         {0x17, 0x03, 0x09, 39889}, {0x01, 0x01, 0x00, 36526}, {0x31, 0x12, 0x99, 73050},
         {0x29, 0x02, 0x08, 39507}, {0x1A, 0x03, 0x09, 0},     {0x17, 0x0A, 0x09, 0},
-        {0x29, 0x02, 0x09, 0},     {0x31, 0x04, 0x09, 0},     {0x00, 0x03, 0x09, 0},
-        {0x17, 0x13, 0x09, 0},     {0x17, 0x00, 0x09, 0},
+        {0x29, 0x02, 0x09, 0},     {0x31, 0x02, 0x09, 0},     {0x31, 0x04, 0x09, 0},
+        {0x00, 0x03, 0x09, 0},     {0x17, 0x13, 0x09, 0},     {0x17, 0x00, 0x09, 0},
     };
     for (const auto& c : cases) {
         k.Disconnect();
@@ -257,6 +257,7 @@ TEST_F(Recognition, UnknownVersionFailsWithError3AlsoAfterAKnownModel) {
     EXPECT_EQ(lines, (Lines{"Открытие устройства \\\\.\\COM1"_cp, " версия 2000 КС ПО ABCD"_cp,
                             "Закрытие устройства \\\\.\\COM1"_cp,
                             "ERROR (3) Данная версия ПО ККМ не поддерживается."_cp}));
+    EXPECT_EQ(Frames().back(), Hex("04 14 E1 FF 1F E8")) << "no setting byte read";
 }
 
 TEST_F(Recognition, UnknownVersionInLayoutB) {
@@ -316,13 +317,15 @@ TEST_F(Recognition, AFailedROMReadFailsWithError2) {
     uint64_t t0 = Elapsed();
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(Elapsed() - t0, 3u * (48 * 51 + 10)); // three full searches
+    EXPECT_EQ(Addresses().size(), 3u * 48);
     EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(driver::RetryCount, 10);
+    EXPECT_FALSE(k.Connected);
     EXPECT_FALSE(driver::PortHandle);
-    Lines lines = TraceLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
-              (Lines{"ERROR Ошибка чтения ПЗУ $FFE1"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
-                     "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
+    EXPECT_EQ(TraceLines(),
+              (Lines{"Открытие устройства \\\\.\\COM1"_cp, "Поиск кассы..."_cp, "Поиск кассы..."_cp,
+                     "Поиск кассы..."_cp, "ERROR Ошибка чтения ПЗУ $FFE1"_cp,
+                     "Закрытие устройства \\\\.\\COM1"_cp, "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
 }
 
 TEST_F(Recognition, AFailedSettingReadFailsWithError2) {
@@ -330,6 +333,9 @@ TEST_F(Recognition, AFailedSettingReadFailsWithError2) {
     Deaf(sim::Command::ReadRam);
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(k.ModelType, 7) << "what was learned before the failure stays";
+    EXPECT_EQ(FramesOf(sim::Command::ReadRam),
+              std::vector<Bytes>(10, sim::RequestFrame(0x06, Hex("5C 48 01"))));
     Lines lines = TraceLines();
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
               (Lines{"ERROR Ошибка чтения внешнего ОЗУ $485C"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
