@@ -1,6 +1,7 @@
 #pragma once
 // The receipt buffer owned by each driver object: one receipt between the calls of an add-in
 // object and the receipt run that enters it into the register.
+#include "driver/Protocol.h"
 #include "driver/SaleSlot.h"
 
 #include <array>
@@ -14,9 +15,9 @@ class TZOR100K;
 class TCheck {
 public:
     static constexpr int32_t MaxSales = 300;
-    static constexpr int32_t MaxLines = 3;          // header and footer lines each
-    static constexpr std::size_t LineWidth = 18;    // characters of a header or footer line
-    static constexpr double MaxCash = 999999999.99; // largest amount SetCash takes
+    static constexpr int32_t MaxLines = 3;                    // header and footer lines each
+    static constexpr std::size_t LineWidth = NarrowLineWidth; // characters of a header or footer line
+    static constexpr double MaxCash = 999999999.99;           // largest amount SetCash takes
 
     explicit TCheck(TZOR100K* driver) : driver_(driver) {}
     TZOR100K* Driver() const { return driver_; } // the owning driver object, not owned

@@ -1,6 +1,7 @@
 #pragma once
 // The register's facts as the driver uses them, in one place: the command bytes, the states of the
 // status answer that the driver acts on, and the electronic journal's layout.
+#include <cstddef>
 #include <cstdint>
 
 namespace driver {
@@ -32,6 +33,14 @@ constexpr int32_t StateCreditCloseSanction = 8; // the wide models' cashless clo
 constexpr int32_t StateClosedToo = 9;
 constexpr int32_t StateSanction = 14; // a sanction is awaited (or 15)
 constexpr int32_t StateSanctionToo = 15;
+
+// The two layouts of the article and receipt frames: the narrow one and the wide one of the models
+// whose capability row says Wide (driver/Models.h).
+constexpr std::size_t ArticleNameLength = 18; // an article's name on either layout
+constexpr std::size_t NarrowLineWidth = 18;   // a header or footer line
+constexpr std::size_t WideLineWidth = 24;
+constexpr int NarrowAmountBytes = 4; // a price, quantity or sum
+constexpr int WideAmountBytes = 5;
 
 // The electronic journal in the EEPROM: slots of 11 bytes from EJBase on, in 50 blocks of 40; a
 // free slot's first byte is 0xFF.

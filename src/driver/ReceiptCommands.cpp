@@ -12,8 +12,6 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr std::size_t NarrowLineWidth = 18;
-constexpr std::size_t WideLineWidth = 24;
 constexpr int32_t MaxReceiptLines = 3;
 constexpr uint32_t CommandWait = 200;
 constexpr uint32_t CloseWait = 150;

@@ -182,8 +182,8 @@ bool TZOR100K::Recognize() {
     if (setting != 1)
         return FailConnect(ErrNoDepartmentsMode);
 
-    if (CapsOf(ModelType).Wide) { // 5-byte sums
-        std::array<uint8_t, 5> b{};
+    if (CapsOf(ModelType).Wide) {
+        std::array<uint8_t, WideAmountBytes> b{};
         if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
             return FailConnect(ErrInterface);
         uint64_t kopecks = 0;
@@ -194,7 +194,7 @@ bool TZOR100K::Recognize() {
         MaxSum = roubles == 0 ? NoFiveByteLimit
                               : int32_t(std::min<uint64_t>(roubles, std::numeric_limits<int32_t>::max()));
     } else {
-        std::array<uint8_t, 4> b{};
+        std::array<uint8_t, NarrowAmountBytes> b{};
         if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
             return FailConnect(ErrInterface);
         MaxSum = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
