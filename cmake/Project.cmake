@@ -24,6 +24,14 @@ if(ZOR_SANITIZE)
   target_link_options(zor_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# nlohmann-json, header-only: the system's copy serves both targets. The cross build sees only its
+# own folder, which the system's headers stay out of.
+find_path(ZOR_NLOHMANN_JSON_DIR nlohmann/json.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json-include)
+file(CREATE_LINK ${ZOR_NLOHMANN_JSON_DIR}/nlohmann ${CMAKE_BINARY_DIR}/json-include/nlohmann SYMBOLIC)
+add_library(zor_json INTERFACE)
+target_include_directories(zor_json SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/json-include)
+
 # GoogleTest: the system's on Linux, built from Debian's sources with the cross compiler.
 if(CMAKE_CROSSCOMPILING)
   set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)

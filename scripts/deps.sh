@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev googletest
-          libbenchmark-dev g++-mingw-w64-i686 wine wine32:i386 python3 libshp-dev python3-dbfread
-          locales coreutils util-linux)
+          libbenchmark-dev nlohmann-json3-dev g++-mingw-w64-i686 wine wine32:i386 python3 libshp-dev python3-dbfread
+          locales coreutils util-linux xvfb x11-apps imagemagick)
 # The Russian locale gives Wine the code pages 1251 and 866 and a decimal comma.
 locale_name=ru_RU.UTF-8
 

@@ -4,7 +4,9 @@
 # ZOR100_COM<n>), then the Windows build's zorprobe.exe under Wine with its COM port mapped to the
 # pty. Each run connects a register, reads its number, clock and a journal slot, and is checked
 # field by field. Prints which way zorsim told address bytes from frame bytes in each run.
-# Expects both builds made (scripts/test.sh makes them). Exits non-zero on any failure.
+# Then every script of tests/e2e (the COM server and the objects under Wine; lib.sh is their
+# shared part). Expects both builds made (scripts/test.sh makes them). Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -140,6 +142,15 @@ else
   echo "missing $probe_exe: build the win32 preset first"
   failed=$((failed + 1)); summary+=("FAIL wine runs: no zorprobe.exe")
 fi
+
+for script in tests/e2e/*.sh; do
+  [ "$(basename "$script")" = lib.sh ] && continue
+  if bash "$script"; then
+    passed=$((passed + 1)); summary+=("PASS $script")
+  else
+    failed=$((failed + 1)); summary+=("FAIL $script")
+  fi
+done
 
 echo "== end-to-end summary"
 printf '  %s\n' "${summary[@]}"

@@ -20,7 +20,7 @@ namespace host {
 class IInitDone {
 public:
     virtual ~IInitDone() = default;
-    // connection may be null.
+    // connection may be null; it lives for the call only: keep the interfaces asked of it.
     virtual HResult Init(HostConnection* connection) = 0;
     virtual HResult Done() = 0;
     virtual HResult GetInfo(ParamArray& info) = 0;

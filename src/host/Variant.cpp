@@ -151,7 +151,9 @@ std::string DateText(double value) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%d%c%02d%c%02d", s / 3600, platform::Formats().TimeSeparator,
                       s / 60 % 60, platform::Formats().TimeSeparator, s % 60);
-        text += (text.empty() ? "" : " ") + std::string(buffer);
+        if (!text.empty())
+            text += ' ';
+        text += buffer;
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
+#include "json/JsonLine.h"
 #include <algorithm>
 #include <climits>
 #include <fstream>
@@ -27,9 +28,10 @@
 
 namespace {
 
+using zorprint::Json;
 using zorprint::JsonError;
-using zorprint::JsonValue;
-using zorprint::Quoted;
+using zorprint::Member;
+using Output = nlohmann::ordered_json;
 
 const char* Usage = "usage: zorprint --port n [--trace folder] receipt.json\n";
 
@@ -75,18 +77,21 @@ struct ReceiptFile {
     bool isReturn = false;
 };
 
-std::vector<std::string> Texts(const JsonValue& v, const std::string& what) {
+std::vector<std::string> Texts(const Json& v, const std::string& what) {
     std::vector<std::string> out;
-    if (v.IsNull())
+    if (v.is_null())
         return out;
-    for (const JsonValue& item : v.AsArray(what))
-        out.push_back(platform::Utf8ToCp1251(item.AsString(what + " line")));
+    for (const Json& item : zorprint::AsArray(v, what))
+        out.push_back(platform::Utf8ToCp1251(zorprint::AsString(item, what + " line")));
     return out;
 }
 
-int32_t Integer(const JsonValue& v, const std::string& what) {
+// Written as a whole number: a number with a point or an exponent is not one.
+int32_t Integer(const Json& v, const std::string& what) {
+    if (v.is_number_float())
+        throw JsonError(what + ": a whole number expected");
     try {
-        int64_t n = driver::Decimal::Parse(v.AsNumberText(what)).ToInteger();
+        int64_t n = zorprint::AsNumber(v, what).ToInteger();
         if (n >= INT32_MIN && n <= INT32_MAX)
             return int32_t(n);
     } catch (const platform::EConvertError&) {
@@ -94,9 +99,9 @@ int32_t Integer(const JsonValue& v, const std::string& what) {
     throw JsonError(what + ": a whole number expected");
 }
 
-driver::Money Amount(const JsonValue& v, const std::string& what) {
+driver::Money Amount(const Json& v, const std::string& what) {
     try {
-        return driver::Money::Parse(v.AsNumberText(what));
+        return driver::Money::FromDecimal(zorprint::AsNumber(v, what));
     } catch (const platform::EConvertError&) {
         throw JsonError(what + ": out of range");
     }
@@ -108,40 +113,41 @@ ReceiptFile ReadReceipt(const std::string& path) {
         throw JsonError("cannot read " + path);
     std::stringstream text;
     text << in.rdbuf();
-    JsonValue doc = JsonValue::Parse(text.str());
+    Json doc = zorprint::ParseJson(text.str());
     static const char* const known[] = {"header", "footer",   "lines", "discount",
                                         "cash",   "cashless", "return"};
-    for (const auto& [key, value] : doc.Members("the receipt")) {
+    for (const auto& [key, value] : zorprint::AsObject(doc, "the receipt")) {
         if (std::find(std::begin(known), std::end(known), key) == std::end(known))
             throw JsonError("unknown member \"" + key + "\"");
     }
     ReceiptFile r;
-    r.header = Texts(doc.Member("header"), "header");
-    r.footer = Texts(doc.Member("footer"), "footer");
-    if (doc.Member("lines").IsNull())
+    r.header = Texts(Member(doc, "header"), "header");
+    r.footer = Texts(Member(doc, "footer"), "footer");
+    if (Member(doc, "lines").is_null())
         throw JsonError("the receipt has no \"lines\"");
     int n = 0;
-    for (const JsonValue& line : doc.Member("lines").AsArray("lines")) {
+    for (const Json& line : zorprint::AsArray(Member(doc, "lines"), "lines")) {
         std::string what = "line " + std::to_string(++n);
-        line.Members(what);
+        zorprint::AsObject(line, what);
         driver::TSaleSlot sale;
-        sale.Name = platform::Utf8ToCp1251(line.Member("name").AsString(what + " name"));
-        sale.Price = Amount(line.Member("price"), what + " price");
-        sale.Quantity = line.Member("quantity").IsNull()
+        sale.Name = platform::Utf8ToCp1251(zorprint::AsString(Member(line, "name"), what + " name"));
+        sale.Price = Amount(Member(line, "price"), what + " price");
+        sale.Quantity = Member(line, "quantity").is_null()
                             ? driver::Money::FromUnits(driver::Money::Scale)
-                            : Amount(line.Member("quantity"), what + " quantity");
-        sale.Department =
-            line.Member("department").IsNull() ? 1 : Integer(line.Member("department"), what + " department");
+                            : Amount(Member(line, "quantity"), what + " quantity");
+        sale.Department = Member(line, "department").is_null()
+                              ? 1
+                              : Integer(Member(line, "department"), what + " department");
         r.lines.push_back(sale);
     }
-    if (!doc.Member("discount").IsNull())
-        r.discount = Integer(doc.Member("discount"), "discount");
-    if (!doc.Member("cash").IsNull())
-        r.cash = Amount(doc.Member("cash"), "cash").ToDouble();
-    if (!doc.Member("cashless").IsNull())
-        r.cashless = doc.Member("cashless").AsBool("cashless");
-    if (!doc.Member("return").IsNull())
-        r.isReturn = doc.Member("return").AsBool("return");
+    if (!Member(doc, "discount").is_null())
+        r.discount = Integer(Member(doc, "discount"), "discount");
+    if (!Member(doc, "cash").is_null())
+        r.cash = Amount(Member(doc, "cash"), "cash").ToDouble();
+    if (!Member(doc, "cashless").is_null())
+        r.cashless = zorprint::AsBool(Member(doc, "cashless"), "cashless");
+    if (!Member(doc, "return").is_null())
+        r.isReturn = zorprint::AsBool(Member(doc, "return"), "return");
     return r;
 }
 
@@ -151,8 +157,8 @@ struct ReceiptNumbers {
     std::optional<int32_t> before, after;
 };
 
-std::string NumberOrNull(const std::optional<int32_t>& n) {
-    return n ? std::to_string(*n) : "null";
+Output NumberOrNull(const std::optional<int32_t>& n) {
+    return n ? Output(*n) : Output(nullptr);
 }
 
 // The outcome as one JSON object: where it stopped (when before Print), Print's result, the last
@@ -160,15 +166,17 @@ std::string NumberOrNull(const std::optional<int32_t>& n) {
 int Report(const Args& args, const std::string& failedStep, bool printed,
            const std::optional<ReceiptNumbers>& numbers = std::nullopt) {
     const std::string& text = driver::ErrorTexts.at(std::size_t(driver::LastError));
-    std::cout << "{\"port\": " << args.port;
+    Output out{{"port", args.port}};
     if (!failedStep.empty())
-        std::cout << ", \"failed\": " << Quoted(failedStep);
-    std::cout << ", \"print\": " << (printed ? "true" : "false") << ", \"lastError\": " << driver::LastError
-              << ", \"lastErrorText\": " << Quoted(platform::Cp1251ToUtf8(text));
-    if (numbers)
-        std::cout << ", \"receiptBefore\": " << NumberOrNull(numbers->before)
-                  << ", \"receiptAfter\": " << NumberOrNull(numbers->after);
-    std::cout << "}" << std::endl;
+        out["failed"] = failedStep;
+    out["print"] = printed;
+    out["lastError"] = driver::LastError;
+    out["lastErrorText"] = platform::Cp1251ToUtf8(text);
+    if (numbers) {
+        out["receiptBefore"] = NumberOrNull(numbers->before);
+        out["receiptAfter"] = NumberOrNull(numbers->after);
+    }
+    std::cout << zortools::OneLine(out) << std::endl;
     return printed ? 0 : 1;
 }
 
@@ -234,17 +242,15 @@ int main(int argc, char** argv) {
     try {
         receipt = ReadReceipt(args.receipt);
     } catch (const JsonError& e) {
-        std::cout << "{\"port\": " << args.port
-                  << ", \"failed\": \"receipt file\", \"print\": false, \"message\": " << Quoted(e.what())
-                  << "}" << std::endl;
+        Output out{{"port", args.port}, {"failed", "receipt file"}, {"print", false}, {"message", e.what()}};
+        std::cout << zortools::OneLine(out) << std::endl;
         return 1;
     }
     try {
         return PrintReceipt(args, receipt);
     } catch (const std::exception& e) {
-        std::cout << "{\"port\": " << args.port
-                  << ", \"print\": false, \"exception\": " << Quoted(platform::Cp1251ToUtf8(e.what())) << "}"
-                  << std::endl;
+        Output out{{"port", args.port}, {"print", false}, {"exception", platform::Cp1251ToUtf8(e.what())}};
+        std::cout << zortools::OneLine(out) << std::endl;
         return 1;
     }
 }

@@ -1,20 +1,27 @@
 // zorprobe --port n [--slot s] [--trace folder]: connects the driver to port n and prints what the
 // register tells as one JSON object; on a failure the error code and text, and exit status 1.
 // On posix the device of port n comes from ZOR100_COM<n>.
-#include "Json.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
+#include "json/JsonLine.h"
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace {
 
-using zorprobe::JsonObject;
+using Json = nlohmann::ordered_json;
+using zortools::OneLine;
+
+// A CP1251 text of the component as a JSON text.
+Json Text(const std::string& cp1251) {
+    return platform::Cp1251ToUtf8(cp1251);
+}
 
 struct Args {
     int port = 1;
@@ -39,6 +46,13 @@ bool ParseArgs(int argc, char** argv, Args& args) {
         }
     }
     return argc % 2 == 1 && args.slot >= 0 && args.slot <= 0xFFFF;
+}
+
+// A sum to the cent, as the register keeps it: the number of its two-decimal text.
+double Cents(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return std::strtod(text, nullptr);
 }
 
 std::string Hex(unsigned value, int digits) {
@@ -79,13 +93,12 @@ bool ChecksumText(driver::TZOR100K& kkm, std::string& text) {
 int Fail(driver::TZOR100K& kkm, const Args& args, const char* step) {
     std::string text;
     kkm.GetLastErrorText(text);
-    JsonObject out;
-    out.Int("port", args.port)
-        .Bool("ok", false)
-        .Text("failed", step)
-        .Int("error", kkm.GetLastErrorCode())
-        .Text("errorText", text);
-    std::cout << out.Str() << std::endl;
+    Json out{{"port", args.port},
+             {"ok", false},
+             {"failed", Text(step)},
+             {"error", kkm.GetLastErrorCode()},
+             {"errorText", Text(text)}};
+    std::cout << OneLine(out) << std::endl;
     kkm.Disconnect();
     return 1;
 }
@@ -102,62 +115,65 @@ int Probe(const Args& args) {
     if (!kkm.Connect())
         return Fail(kkm, args, "Connect");
 
-    JsonObject out;
-    out.Int("port", args.port).Bool("ok", true);
-    out.Int("modelType", kkm.ModelType).Text("modelName", kkm.ModelName);
-    out.Text("firmwareVersion", Hex(unsigned(kkm.FirmwareVersion) & 0xFFFF, 4));
-    out.Text("firmwareDate", DateText(kkm.FirmwareDate));
+    Json out{
+        {"port", args.port}, {"ok", true}, {"modelType", kkm.ModelType}, {"modelName", Text(kkm.ModelName)}};
+    out["firmwareVersion"] = Hex(unsigned(kkm.FirmwareVersion) & 0xFFFF, 4);
+    out["firmwareDate"] = DateText(kkm.FirmwareDate);
     std::string checksum;
     if (!ChecksumText(kkm, checksum))
         return Fail(kkm, args, "ReadROM");
-    out.Text("checksum", checksum);
-    out.Int("maxSum", kkm.MaxSum).Int("netNumber", kkm.NetNumber);
-    out.Bool("discountsAllowed", kkm.DiscountsAllowed).Bool("round5", kkm.Round5);
+    out["checksum"] = checksum;
+    out["maxSum"] = kkm.MaxSum;
+    out["netNumber"] = kkm.NetNumber;
+    out["discountsAllowed"] = kkm.DiscountsAllowed;
+    out["round5"] = kkm.Round5;
 
     int32_t number = 0;
     if (!kkm.GetKKMNumber(number))
         return Fail(kkm, args, "GetKKMNumber");
-    out.Int("kkmNumber", number);
+    out["kkmNumber"] = number;
     if (!kkm.GetKLNumber(number))
         return Fail(kkm, args, "GetKLNumber");
-    out.Int("klNumber", number);
+    out["klNumber"] = number;
     if (!kkm.GetCheckNumber(number))
         return Fail(kkm, args, "GetCheckNumber");
-    out.Int("checkNumber", number);
+    out["checkNumber"] = number;
     double cash = 0;
     if (!kkm.GetDrawerCash(cash))
         return Fail(kkm, args, "GetDrawerCash");
-    char cashText[32];
-    std::snprintf(cashText, sizeof cashText, "%.2f", cash);
-    out.Raw("drawerCash", cashText);
+    out["drawerCash"] = Cents(cash);
     int32_t y, mo, d, h, mi, s;
     if (!kkm.GetTimeKKM(y, mo, d, h, mi, s))
         return Fail(kkm, args, "GetTimeKKM");
     char clock[32];
     std::snprintf(clock, sizeof clock, "20%02d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-    out.Text("clock", clock);
+    out["clock"] = clock;
 
     if (args.slot > 0) {
         int32_t oper = 0, section = 0, cashier = 0, disc = 0, hour = 0, minute = 0, credit = 0;
         double sum = 0;
         bool flag = false;
-        JsonObject slot;
-        slot.Int("number", args.slot);
+        Json slot{{"number", args.slot}};
         if (kkm.GetSlotEJ(uint16_t(args.slot), oper, section, cashier, disc, hour, minute, credit, sum,
                           flag)) {
-            char sumText[32];
-            std::snprintf(sumText, sizeof sumText, "%.2f", sum);
-            slot.Bool("free", false).Int("oper", oper).Int("section", section).Int("cashier", cashier);
-            slot.Int("disc", disc).Int("hour", hour).Int("minute", minute).Int("credit", credit);
-            slot.Raw("sum", sumText).Bool("flag", flag);
+            slot["free"] = false;
+            slot["oper"] = oper;
+            slot["section"] = section;
+            slot["cashier"] = cashier;
+            slot["disc"] = disc;
+            slot["hour"] = hour;
+            slot["minute"] = minute;
+            slot["credit"] = credit;
+            slot["sum"] = Cents(sum);
+            slot["flag"] = flag;
         } else if (kkm.GetLastErrorCode() == driver::ErrNoSuchSale) {
-            slot.Bool("free", true);
+            slot["free"] = true;
         } else {
             return Fail(kkm, args, "GetSlotEJ");
         }
-        out.Raw("slot", slot.Str());
+        out["slot"] = slot;
     }
-    std::cout << out.Str() << std::endl;
+    std::cout << OneLine(out) << std::endl;
     kkm.Disconnect();
     return 0;
 }
@@ -174,9 +190,8 @@ int main(int argc, char** argv) {
         return Probe(args);
     } catch (const std::exception& e) {
         // A packed-decimal byte the register should never hold, or a trace file that cannot be written.
-        std::cout << "{\"port\": " << args.port
-                  << ", \"ok\": false, \"exception\": " << zorprobe::Quoted(platform::Cp1251ToUtf8(e.what()))
-                  << "}" << std::endl;
+        Json out{{"port", args.port}, {"ok", false}, {"exception", Text(e.what())}};
+        std::cout << OneLine(out) << std::endl;
         return 1;
     }
 }

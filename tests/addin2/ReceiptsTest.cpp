@@ -1,0 +1,357 @@
+// Receipts built line by line and printed by the simulated register when they are closed.
+#include "SecondObjectFixture.h"
+#include "addin2/MethodErrorTexts.h"
+#include "driver/Check.h"
+#include "driver/DriverState.h"
+#include "platform/FormatSettings.h"
+
+namespace addin2test {
+namespace {
+
+using driver::Money;
+
+std::string Padded(const std::string& text, std::size_t width = 18) {
+    return text + std::string(width - text.size(), ' ');
+}
+
+class Receipts : public SecondObjectTest {
+public:
+    void SetUp() override {
+        id = OpenDevice();
+        ASSERT_EQ(id.size(), 38u);
+        traceMark = TraceLines().size();
+    }
+    ~Receipts() override { platform::LoadSystemFormats(); }
+
+    bool OpenCheck(bool print = true, bool isReturn = false) {
+        return Call(MOpenCheck, {T(id), B(print), B(isReturn), B(false)}).result == B(true);
+    }
+    bool Sale(const char* name, double quantity, double price, double sum, int32_t department = 1) {
+        return Call(MPrintFiscalString, {T(id), T(name), R(quantity), R(price), R(sum), I(department), R(0)})
+                   .result == B(true);
+    }
+    bool CloseCheck(double a, double b, double c, const std::string& device = "") {
+        return Call(MCloseCheck, {T(device.empty() ? id : device), R(a), R(b), R(c)}).result == B(true);
+    }
+    driver::TCheck& Buffer() { return *obj->Driver()->Check; }
+    driver::TSaleSlot Line(int32_t n) {
+        driver::TSaleSlot s;
+        EXPECT_TRUE(Buffer().GetSale(n, s));
+        return s;
+    }
+
+    std::string id;
+};
+
+TEST_F(Receipts, OpenCheckGivesTheNextReceiptNumberAndTheShift) {
+    CallOutcome out = Call(MOpenCheck, {T(id), B(true), B(true), B(false), T("x"), T("y")});
+    EXPECT_EQ(out.result, B(true));
+    EXPECT_EQ(out.params.Get(4), I(42));
+    EXPECT_EQ(out.params.Get(5), I(15));
+    EXPECT_EQ(obj->LastErrorCode(), 0);
+    EXPECT_TRUE(obj->Devices()[0]->PrintOnClose);
+    EXPECT_TRUE(obj->Devices()[0]->IsReturn);
+}
+
+TEST_F(Receipts, TheNextReceiptNumberAfterAPrint) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    ASSERT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].number, 42);
+    CallOutcome out = Call(MOpenCheck, {T(id), B(true), B(false), B(false)});
+    EXPECT_EQ(out.params.Get(4), I(43));
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    reg.receipt.faults.linesNotTaken = 1;
+    EXPECT_FALSE(CloseCheck(10, 0, 0));
+    EXPECT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 2u);
+    EXPECT_EQ(Printed()[1].number, 43);
+    out = Call(MOpenCheck, {T(id), B(true), B(false), B(false)});
+    EXPECT_EQ(out.params.Get(4), I(44));
+}
+
+TEST_F(Receipts, OpenCheckEmptiesTheBuffer) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    ASSERT_TRUE(OpenCheck());
+    EXPECT_EQ(Buffer().Count, 0);
+}
+
+TEST_F(Receipts, OpenCheckWhoseReceiptNumberCannotBeRead) {
+    auto reads = SilenceReadsOf(reg.CellsInUse().checkNumber);
+    CallOutcome out = Call(MOpenCheck, {T(id), B(true), B(true), B(false), T("x"), T("y")});
+    EXPECT_EQ(out.result, B(false));
+    EXPECT_EQ(out.params.Get(4), T("x"));
+    EXPECT_EQ(out.params.Get(5), T("y"));
+    EXPECT_EQ(*reads, 3 * driver::RetryCount) << "three calls of the read";
+    EXPECT_EQ(LastError(), std::make_pair(2, std::string("(2) Ошибка интерфейса с ККМ")));
+    EXPECT_TRUE(obj->Devices()[0]->PrintOnClose) << "set between the two reads";
+    EXPECT_FALSE(obj->Devices()[0]->IsReturn) << "set only on success";
+}
+
+TEST_F(Receipts, OpenCheckReadsAgainAfterAFailure) {
+    reg.AddFault({sim::FaultKind::Silence, driver::RetryCount});
+    EXPECT_TRUE(OpenCheck());
+}
+
+TEST_F(Receipts, FiscalLinesAtPriceTimesQuantityOrAtTheirSum) {
+    struct Case {
+        const char* what;
+        double quantity, price, sum;
+        const char* linePrice;
+        const char* lineQuantity;
+        const char* trace;
+    };
+    const Case cases[] = {
+        {"3 x 3.33 = 9.99", 3, 3.33, 9.99, "3.33", "3", "Milk 1  3.000 x 3.33"},
+        {"3 x 3.33 for 10.00", 3, 3.33, 10.00, "10", "1", "Milk 1  1.000 x 10.00"},
+        {"price rounded to two decimals", 2, 1.005, 2.01, "1.01", "2", "Milk 1  2.000 x 1.01"},
+        {"within half a kopeck", 1, 1.00, 1.004, "1", "1", "Milk 1  1.000 x 1.00"},
+        {"1.6 kopecks above", 1, 1.00, 1.016, "1.02", "1", "Milk 1  1.000 x 1.02"},
+        // A negative difference of more than half a kopeck counts as a difference as well.
+        {"1.6 kopecks below", 1, 1.00, 0.984, "0.98", "1", "Milk 1  1.000 x 0.98"},
+        {"half a kopeck below", 1, 1.00, 0.995, "1", "1", "Milk 1  1.000 x 1.00"},
+        {"quantity with three decimals", 0.125, 100, 12.5, "100", "0.125", "Milk 1  0.125 x 100.00"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenCheck()) << c.what;
+        NewTraceLines();
+        EXPECT_TRUE(Sale("Milk", c.quantity, c.price, c.sum)) << c.what;
+        ASSERT_EQ(Buffer().Count, 1) << c.what;
+        EXPECT_EQ(Line(1).Price, Money::Parse(c.linePrice)) << c.what;
+        EXPECT_EQ(Line(1).Quantity, Money::Parse(c.lineQuantity)) << c.what;
+        EXPECT_EQ(Line(1).Name, "Milk");
+        EXPECT_EQ(NewTraceLines(), std::vector<std::string>{c.trace}) << c.what;
+    }
+}
+
+TEST_F(Receipts, FiscalLineTraceUsesTheSystemsSeparator) {
+    platform::Formats().DecimalSeparator = ',';
+    ASSERT_TRUE(OpenCheck());
+    NewTraceLines();
+    ASSERT_TRUE(Sale("Хлеб", 3, 3.33, 9.99));
+    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"Хлеб 1  3,000 x 3,33"_cp});
+    EXPECT_EQ(Line(1).Name, "Хлеб"_cp);
+}
+
+TEST_F(Receipts, RefusedFiscalLines) {
+    ASSERT_TRUE(OpenCheck());
+    EXPECT_FALSE(Sale("Milk", 1, 10, 10, 9));
+    EXPECT_EQ(LastError(), std::make_pair(12, std::string("(12) Недопустимый номер отдела.")));
+    EXPECT_EQ(Buffer().Count, 0);
+    EXPECT_TRUE(Sale("Milk", 1, 10, 10, 8));
+    EXPECT_EQ(LastError().first, 0);
+
+    ASSERT_EQ(Call(MClose, {T(id)}).result, B(true));
+    EXPECT_FALSE(Sale("Milk", 1, 10, 10));
+    EXPECT_EQ(LastError().first, 314);
+}
+
+TEST_F(Receipts, SinglePaymentInCashOrCashless) {
+    struct Case {
+        double a, b, c;
+        bool cashless;
+    };
+    for (const Case& c : {Case{100, 0, 0, false}, Case{0, 60, 40, true}, Case{0, 0, 0, false}}) {
+        reg.receipt.receipts.clear();
+        ASSERT_TRUE(OpenCheck());
+        ASSERT_TRUE(Sale("Milk", 2, 12.5, 25, 3));
+        ASSERT_TRUE(Sale("Bread", 1, 30, 30, 1));
+        EXPECT_TRUE(CloseCheck(c.a, c.b, c.c)) << c.a << " " << c.b;
+        EXPECT_EQ(LastError().first, 0);
+        ASSERT_EQ(Printed().size(), 1u);
+        const sim::Receipt& r = Printed()[0];
+        EXPECT_EQ(r.cashless, c.cashless);
+        EXPECT_FALSE(r.isReturn);
+        EXPECT_TRUE(r.header.empty());
+        EXPECT_TRUE(r.footer.empty());
+        ASSERT_EQ(r.lines.size(), 2u);
+        EXPECT_EQ(r.lines[0].name, Padded("Milk"));
+        EXPECT_EQ(r.lines[0].price, 1250);
+        EXPECT_EQ(r.lines[0].quantity, 2000);
+        EXPECT_EQ(r.lines[0].department, 3);
+        EXPECT_EQ(r.total, 5500);
+        EXPECT_EQ(Buffer().Count, 0) << "a print that ran to its end empties the buffer";
+    }
+}
+
+TEST_F(Receipts, MixedPaymentAsTwoOneLineReceipts) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 40, 40, 2));
+    ASSERT_TRUE(Sale("Bread", 1, 40, 40, 1));
+    EXPECT_TRUE(CloseCheck(50, 30, 0));
+    ASSERT_EQ(Printed().size(), 2u);
+    const sim::Receipt& cash = Printed()[0];
+    EXPECT_FALSE(cash.cashless);
+    ASSERT_EQ(cash.lines.size(), 1u);
+    EXPECT_EQ(cash.lines[0].name, Padded(""));
+    EXPECT_EQ(cash.lines[0].price, 5000);
+    EXPECT_EQ(cash.lines[0].department, 2) << "the department of the buffer's first line";
+    const sim::Receipt& cashless = Printed()[1];
+    EXPECT_TRUE(cashless.cashless);
+    ASSERT_EQ(cashless.lines.size(), 1u);
+    EXPECT_EQ(cashless.lines[0].price, 3000);
+    EXPECT_EQ(cashless.lines[0].department, 1) << "the first print emptied the buffer";
+    EXPECT_EQ(LastError().first, 0);
+}
+
+TEST_F(Receipts, FailedPrintIsCodeThreeThirtyOneWithTheDriversText) {
+    reg.receipt.faults.neverCloses = true;
+    struct Case {
+        double a, b;
+    };
+    for (const Case& c : {Case{100, 0}, Case{50, 30}}) {
+        addin2::ResetMethodErrorTexts();
+        reg.receipt.receipts.clear();
+        ASSERT_TRUE(OpenCheck());
+        ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+        EXPECT_FALSE(CloseCheck(c.a, c.b, 0));
+        EXPECT_TRUE(Printed().empty()) << "no second receipt after a failed first";
+        EXPECT_EQ(LastError(), std::make_pair(331, std::string("(331) Ошибка вывода чека.")));
+        EXPECT_EQ(obj->LastErrorText(), "") << "the object's own text is not touched";
+        EXPECT_EQ(Buffer().Count, 1) << "a failed print leaves its line";
+    }
+    // The text of 331 is the process's: another object shows it too.
+    addin2::Tchpmrilko0282 other;
+    std::string description;
+    EXPECT_EQ(other.GetLastError(description), 0);
+    EXPECT_EQ(Utf8(addin2::MethodErrorText(331)), "Ошибка вывода чека.");
+
+    // A second CloseCheck prints the lines left in the buffer.
+    reg.receipt.faults.neverCloses = false;
+    EXPECT_TRUE(CloseCheck(100, 0, 0));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].lines.size(), 1u);
+}
+
+TEST_F(Receipts, RefusedLineOfAMixedPaymentRunsNoReceipt) {
+    // Above the register's largest one-unit sale: the buffer refuses the line.
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+    const auto frames = line.Frames().size();
+    EXPECT_FALSE(CloseCheck(99999999, 30, 0));
+    EXPECT_EQ(LastError(),
+              std::make_pair(331, std::string("(331) Недопустимое значение стоимости покупки.")));
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(line.Frames().size(), frames) << "nothing reached the register";
+
+    // The cashless line refused after the cash receipt printed: the first stays printed.
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+    EXPECT_FALSE(CloseCheck(50, 99999999, 0));
+    EXPECT_EQ(LastError().first, 331);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_FALSE(Printed()[0].cashless);
+}
+
+TEST_F(Receipts, CloseCheckTestsInItsOrder) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 80, 80));
+    for (auto [a, b, c] : {std::tuple{-1.0, 0.0, 0.0}, {0.0, -0.01, 0.0}, {0.0, 0.0, -5.0}}) {
+        EXPECT_FALSE(CloseCheck(a, b, c, "no such device"));
+        EXPECT_EQ(obj->LastErrorCode(), 319) << "before the device is looked up";
+    }
+    EXPECT_FALSE(CloseCheck(100, 0, 0, "no such device"));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+    EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(Receipts, ReturnsAndTheNoPrintFlag) {
+    // A cashless return cannot be printed: it is accepted with nothing printed.
+    ASSERT_TRUE(OpenCheck(true, true));
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    EXPECT_TRUE(CloseCheck(0, 10, 0));
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(Buffer().Count, 1);
+    // The same return in cash prints.
+    EXPECT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].isReturn);
+    EXPECT_FALSE(Printed()[0].cashless);
+
+    // The cashless return is accepted before the model is looked at.
+    ASSERT_TRUE(OpenCheck(true, true));
+    obj->Devices()[0]->Model = 4;
+    EXPECT_TRUE(CloseCheck(0, 10, 0));
+    EXPECT_FALSE(CloseCheck(10, 0, 0));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+    obj->Devices()[0]->Model = 3;
+
+    // A receipt opened not to be printed: accepted, nothing printed, the lines stay.
+    ASSERT_TRUE(OpenCheck(false));
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    EXPECT_TRUE(CloseCheck(10, 0, 0));
+    EXPECT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Buffer().Count, 1);
+    // A sale after a return prints as a sale.
+    ASSERT_TRUE(OpenCheck(true, false));
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    EXPECT_TRUE(CloseCheck(10, 0, 0));
+    ASSERT_EQ(Printed().size(), 2u);
+    EXPECT_FALSE(Printed()[1].isReturn);
+}
+
+TEST_F(Receipts, CancelDropsTheLines) {
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    EXPECT_EQ(Call(MCancelCheck, {T(id)}).result, B(true));
+    EXPECT_EQ(Buffer().Count, 0);
+    EXPECT_EQ(Call(MCancelCheck, {T("x")}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+}
+
+TEST_F(Receipts, NonFiscalLine) {
+    EXPECT_EQ(Call(MPrintNonFiscalString, {T(id), T("Спасибо")}).result, B(true));
+    ASSERT_FALSE(reg.printed.empty());
+    EXPECT_EQ(reg.printed.back().substr(0, 7), "Спасибо"_cp);
+    EXPECT_EQ(obj->LastErrorCode(), 0);
+
+    reg.AddFault({sim::FaultKind::Silence, sim::Forever});
+    EXPECT_EQ(Call(MPrintNonFiscalString, {T(id), T("x")}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 2);
+    EXPECT_EQ(Call(MPrintNonFiscalString, {T("y"), T("x")}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+}
+
+TEST_F(Receipts, MethodsThatDoNotReachTheRegister) {
+    const auto frames = line.Frames().size();
+    for (std::vector<Variant> args : {std::vector<Variant>{T(id)}, {T(id), R(500)}}) {
+        const int32_t method = args.size() == 1 ? MPrintXReport : MCashInOutcome;
+        EXPECT_EQ(Call(method, args).result, B(true));
+        EXPECT_EQ(LastError().first, 0);
+    }
+    EXPECT_EQ(Call(MPrintZReport, {T(id)}).result, B(true));
+    EXPECT_EQ(Call(MPrintZReport, {T("x")}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+    EXPECT_EQ(Call(MCashInOutcome, {T("x"), R(1)}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+
+    EXPECT_EQ(Call(MOpenMoneyBox, {T(id)}).result, B(false));
+    EXPECT_EQ(LastError(), std::make_pair(327, std::string("(327) Операция не поддерживается устройством")));
+    EXPECT_EQ(Call(MOpenMoneyBox, {T("x")}).result, B(false));
+    EXPECT_EQ(obj->LastErrorCode(), 314);
+    EXPECT_EQ(line.Frames().size(), frames);
+}
+
+TEST_F(Receipts, LinesOfOneDeviceArePrintedByAnother) {
+    const std::string second = OpenDevice();
+    ASSERT_TRUE(OpenCheck());
+    ASSERT_TRUE(Sale("Milk", 1, 10, 10));
+    ASSERT_EQ(Call(MOpenCheck, {T(second), B(true), B(false), B(false)}).result, B(true));
+    EXPECT_EQ(Buffer().Count, 0) << "one buffer for every device";
+    ASSERT_TRUE(Sale("Bread", 1, 20, 20));
+    EXPECT_TRUE(CloseCheck(20, 0, 0, second));
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].lines[0].name, Padded("Bread"));
+}
+
+TEST_F(Receipts, AfterACloseTheOtherDevicesFailAtTheirFirstRegisterCall) {
+    const std::string second = OpenDevice();
+    ASSERT_EQ(Call(MClose, {T(second)}).result, B(true));
+    EXPECT_FALSE(OpenCheck());
+    EXPECT_EQ(obj->LastErrorCode(), 2) << "the port is closed";
+}
+
+} // namespace
+} // namespace addin2test
