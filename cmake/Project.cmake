@@ -42,10 +42,42 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
+include(GoogleTest)
+
+# zor_discover_tests(EXECUTABLE [PREFIX p] [FILTER f] [SERIAL] [ENV VAR=value ...]): every case of
+# a test executable as a CTest test of its own, so a red run names the case; listed when CTest
+# runs (under Wine through the emulator, which is not there at build time on every machine).
+function(zor_discover_tests executable)
+  cmake_parse_arguments(D "SERIAL" "PREFIX;FILTER" "ENV" ${ARGN})
+  set(properties TIMEOUT 600)
+  if(D_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  string(MAKE_C_IDENTIFIER "${executable}_${D_PREFIX}cases" cases)
+  set(options TEST_LIST ${cases})
+  if(D_PREFIX)
+    list(APPEND options TEST_PREFIX ${D_PREFIX})
+  endif()
+  if(D_FILTER)
+    list(APPEND options TEST_FILTER ${D_FILTER})
+  endif()
+  gtest_discover_tests(${executable} ${options} NO_PRETTY_VALUES DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                       PROPERTIES ${properties})
+  # The discovery passes properties on as single words, which an environment of several variables
+  # is not: it is set on the listed cases by a script that CTest reads after theirs.
+  if(D_ENV)
+    set(script ${CMAKE_CURRENT_BINARY_DIR}/${cases}_environment.cmake)
+    file(WRITE ${script} "if(DEFINED ${cases})\n"
+                         "  set_tests_properties(\${${cases}} PROPERTIES ENVIRONMENT [==[${D_ENV}]==])\n"
+                         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
+endfunction()
+
 # zor_test(NAME SOURCES ... LIBS ... [ENV VAR=value ...]): one test executable of a room, run by
-# CTest (under Wine through the cross-compiling emulator on win32). Its main (tests/common) makes a
-# message box that no test expects a failure instead of a wait; ZOR_MESSAGEBOX=stderr does the same
-# for a library that the test loads.
+# CTest case by case (under Wine through the cross-compiling emulator on win32). Its main
+# (tests/common) makes a message box that no test expects a failure instead of a wait; a library
+# that the test loads has its boxes caught by the test's watcher.
 function(zor_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT TARGET zor_test_main)
@@ -55,9 +87,7 @@ function(zor_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} zor_test_main zor_options)
-  add_test(NAME ${name} COMMAND ${name})
-  set(environment "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZOR_MESSAGEBOX=stderr" ${T_ENV})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT "${environment}")
+  zor_discover_tests(${name} ENV "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
 endfunction()
 
 # Adds a room's sources when its folder has a CMakeLists.txt, so rooms can land one by one.

@@ -1,7 +1,7 @@
 #include "addin/PropPage.h"
 
 #include "addin/Settings.h"
-#include "driver/MemoryMap.h"
+#include "driver/Models.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"

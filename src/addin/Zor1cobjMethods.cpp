@@ -3,7 +3,7 @@
 #include "addin/Settings.h"
 #include "addin/Zor1cobj.h"
 #include "driver/DriverState.h"
-#include "driver/MemoryMap.h"
+#include "driver/Models.h"
 #include "driver/ZOR100KClass.h"
 #include "host/VariantError.h"
 #include "platform/Text.h"

@@ -3,7 +3,7 @@
 #include "addin2/Chpmrilko0282.h"
 #include "addin2/MethodErrorTexts.h"
 #include "driver/DriverState.h"
-#include "driver/MemoryMap.h"
+#include "driver/Models.h"
 #include "host/Guid.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"

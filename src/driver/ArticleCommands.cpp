@@ -17,31 +17,13 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t CmdReturnPLU = 0x0B;
-constexpr uint8_t CmdAnswerOnPLU = 0x10;
-constexpr uint8_t CmdAnswerOnPLUQTY = 0x13;
 constexpr std::size_t ArticleCodeLength = 12;
-constexpr std::size_t NameLength = 18;
 constexpr uint32_t NarrowAckWait = 200;
 constexpr uint32_t WideAckWait = 500;
-constexpr int NarrowFieldBytes = 4;
-constexpr int WideFieldBytes = 5;
-
-ExchangeParams DialogueExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
-    ExchangeParams params;
-    params.Command = command;
-    params.Data = std::move(data);
-    params.Purge = PurgeKind::Clear;
-    params.Placement = PurgePlacement::PerAttempt;
-    params.AckWait = ackWait;
-    params.Answer = AnswerKind::None;
-    params.Pause = false;
-    return params;
-}
 
 void AppendName(std::vector<uint8_t>& data, const std::string& name) {
-    std::string field = name.substr(0, NameLength);
-    field.resize(NameLength, ' ');
+    std::string field = name.substr(0, ArticleNameLength);
+    field.resize(ArticleNameLength, ' ');
     data.insert(data.end(), field.begin(), field.end());
 }
 
@@ -58,7 +40,7 @@ int64_t ReadInteger(const std::string& text, int fieldBytes) {
             ok = false;
         }
     }
-    if (ok && fieldBytes == NarrowFieldBytes)
+    if (ok && fieldBytes == NarrowAmountBytes)
         ok = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
     if (!ok)
         throw platform::EConvertError("'" + text + "' is not a valid integer value");
@@ -99,7 +81,7 @@ void AppendQuantity(std::vector<uint8_t>& data, Money quantity, int fieldBytes) 
 } // namespace
 
 bool TZOR100K::IsWideModel() const {
-    return ModelType == 5 || ModelType == 6 || ModelType == 10 || ModelType == 11;
+    return CapsOf(ModelType).Wide;
 }
 
 bool TZOR100K::ReturnPLU(const std::string& Code) {
@@ -117,7 +99,7 @@ bool TZOR100K::SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlo
                                bool withQuantity) {
     bool result = false;
     try {
-        int fieldBytes = wide ? WideFieldBytes : NarrowFieldBytes;
+        int fieldBytes = wide ? WideAmountBytes : NarrowAmountBytes;
         std::vector<uint8_t> data;
         AppendName(data, Sale.Name);
         AppendPrice(data, Sale.Price, fieldBytes);

@@ -10,15 +10,6 @@ namespace driver {
 
 namespace {
 
-constexpr int32_t ErrNotConnected = 7;
-constexpr int32_t ErrBadDepartment = 12;
-constexpr int32_t ErrBadCash = 13;
-constexpr int32_t ErrBadSum = 14;
-constexpr int32_t ErrSalesFull = 16;
-constexpr int32_t ErrBadDiscount = 18;
-constexpr int32_t ErrTitleFull = 22;
-constexpr int32_t ErrBottomFull = 23;
-
 constexpr int32_t MaxDiscount = 99;
 // Sum limits of a line with a quantity: a third decimal lowers it.
 constexpr int64_t LimitWholeQuantity = 400000;

@@ -1,6 +1,7 @@
 #pragma once
 // The receipt buffer owned by each driver object: one receipt between the calls of an add-in
 // object and the receipt run that enters it into the register.
+#include "driver/Protocol.h"
 #include "driver/SaleSlot.h"
 
 #include <array>
@@ -14,9 +15,9 @@ class TZOR100K;
 class TCheck {
 public:
     static constexpr int32_t MaxSales = 300;
-    static constexpr int32_t MaxLines = 3;          // header and footer lines each
-    static constexpr std::size_t LineWidth = 18;    // characters of a header or footer line
-    static constexpr double MaxCash = 999999999.99; // largest amount SetCash takes
+    static constexpr int32_t MaxLines = 3;                    // header and footer lines each
+    static constexpr std::size_t LineWidth = NarrowLineWidth; // characters of a header or footer line
+    static constexpr double MaxCash = 999999999.99;           // largest amount SetCash takes
 
     explicit TCheck(TZOR100K* driver) : driver_(driver) {}
     TZOR100K* Driver() const { return driver_; } // the owning driver object, not owned
@@ -63,7 +64,21 @@ private:
     bool Fail(int32_t code) const;
     bool FailStep() const;
 
+    // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print
+    // wait and the clearing.
+    bool AfterClose();
+    bool CloseWait(bool Again);
+    bool AwaitAnswer();
+    // The register's state after a step that may have taken effect; Waited tells that the register
+    // had to be waited for first.
+    bool ReadStateAfterStep(int32_t& State, bool& Waited);
+    bool CloseTaken();
+    bool CloseTakenAfterAll();
+    bool SanctionTaken();
+
     TZOR100K* driver_;
+    bool deadLine_ = false;     // the state could not be read even after the wait: look no more
+    bool closeRefused_ = false; // the cashless close of this attempt was answered with a refusal
 };
 
 // Number of the register's first free electronic-journal slot: 1 for an empty journal, 2001 for a

@@ -26,16 +26,29 @@ constexpr int32_t DefaultRetryCount = 10;
 constexpr std::size_t ErrorCount = 38;
 extern const std::array<std::string, ErrorCount> ErrorTexts;
 
-// Device error codes the driver sets.
+// Device error codes the driver sets, the index of their text in ErrorTexts.
 enum ErrorCode : int32_t {
     ErrOk = 0,
     ErrPortInit = 1,
     ErrInterface = 2,
     ErrUnsupportedFirmware = 3,
     ErrCashModeNotInitial = 6,
+    ErrNotConnected = 7,
+    ErrTapeDue = 8,
+    ErrNotReady = 10,
     ErrNoSuchSale = 11,
+    ErrBadDepartment = 12,
+    ErrBadCash = 13,
+    ErrBadSum = 14,
+    ErrSalesFull = 16,
+    ErrBadDiscount = 18,
+    ErrDrawerShort = 19,
+    ErrTitleFull = 22,
+    ErrBottomFull = 23,
     ErrNoNetworkMode = 26,
+    ErrBadKey = 34,
     ErrNoDepartmentsMode = 35,
+    ErrNoClose = 37,
 };
 
 // Back to the state at load (tests). An open port is dropped without a trace line.

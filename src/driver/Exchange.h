@@ -1,6 +1,7 @@
 #pragma once
 // The parameters in which every command states its framed exchange with the register.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace driver {
@@ -26,6 +27,48 @@ struct ExchangeParams {
     bool Pause = true;        // 10 ms after each failed attempt
     // Fixed: read the L data bytes the length byte announces instead of n - 2 (the ROM read).
     bool DataByLength = false;
+    // Asked after a failed attempt whose frame went out, before it is sent again or given up: the
+    // register may have acted on it although its echo or answer was lost. True ends the exchange
+    // as answered (without answer data).
+    std::function<bool()> Taken;
 };
+
+// The hook of ExchangeParams::Taken, for the commands that pass one on.
+using TakenCheck = std::function<bool()>;
+
+// The three profiles that the commands share; a command adds its answer to its profile.
+
+// Control commands, line printing and the cashless close: a full purge in every attempt, 10 ms
+// after a failed one.
+inline ExchangeParams ControlExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Full,
+            .Placement = PurgePlacement::PerAttempt,
+            .AckWait = ackWait};
+}
+
+// The article dialogue, header and footer, discount: a clear purge in every attempt, no pause.
+inline ExchangeParams DialogueExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Clear,
+            .Placement = PurgePlacement::PerAttempt,
+            .AckWait = ackWait,
+            .Pause = false};
+}
+
+// Memory and clock reads: a full purge once, an answer of a fixed size.
+inline ExchangeParams ReadExchange(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait,
+                                   uint32_t answerBytes, uint32_t answerWait) {
+    return {.Command = command,
+            .Data = std::move(data),
+            .Purge = PurgeKind::Full,
+            .Placement = PurgePlacement::Once,
+            .AckWait = ackWait,
+            .Answer = AnswerKind::Fixed,
+            .AnswerBytes = answerBytes,
+            .AnswerWait = answerWait};
+}
 
 } // namespace driver

@@ -12,10 +12,8 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr int32_t ErrBadKey = 34;
 constexpr int StepAttempts = 3;
 constexpr uint32_t ArticleRequestWait = 5000; // ms
-constexpr int32_t StateArticleRequested = 2;
 
 const std::array<std::string, 32>& KeyLabels() {
     static const std::array<std::string, 32> labels = {
@@ -68,7 +66,7 @@ bool TZOR100K::WaitArticleRequest() {
     }
 }
 
-bool TZOR100K::SendKeys(const std::string& Keys) {
+bool TZOR100K::SendKeys(const std::string& Keys, const TakenCheck& Taken) {
     auto fail = [this] {
         SetWorkMode(0);
         LastError = ErrInterface;
@@ -98,7 +96,7 @@ bool TZOR100K::SendKeys(const std::string& Keys) {
                 return badKey();
             if (!Retried([&] { return TransitPLUWithKeys(code, next); }))
                 return fail();
-        } else if (!Retried([&] { return TransitPLUWithKey(code); })) {
+        } else if (!Retried([&] { return TransitPLUWithKey(code, Taken); })) {
             return fail();
         }
     }

@@ -1,8 +1,7 @@
 #pragma once
-// Memory maps of the register models and the model types the add-in objects accept.
+// Memory maps of the register models (which model takes which: driver/Models.h).
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 namespace driver {
 
@@ -26,21 +25,5 @@ extern const std::array<TMemoryMap, 5> MemoryMaps;
 
 // Copies map 1..5 into the process-wide MemoryMap; any other value changes nothing.
 void SelectMemoryMap(uint32_t Map);
-
-// A set of model types (1..11).
-class TModelSet {
-public:
-    constexpr TModelSet(std::initializer_list<uint8_t> types) {
-        for (uint8_t t : types)
-            bits_ |= uint32_t(1) << t;
-    }
-    constexpr bool contains(uint8_t type) const { return type < 32 && (bits_ >> type) & 1; }
-
-private:
-    uint32_t bits_ = 0;
-};
-
-// The models the add-in objects and the property page work with.
-inline constexpr TModelSet SupportedModels{1, 7, 8, 9, 10, 11};
 
 } // namespace driver

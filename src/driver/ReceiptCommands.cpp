@@ -12,19 +12,12 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t CmdCloseCreditCheck = 0x19;
-constexpr uint8_t CmdSendDiscount = 0x20;
-constexpr uint8_t CmdSendTitleBottom = 0x21;
-constexpr std::size_t NarrowLineWidth = 18;
-constexpr std::size_t WideLineWidth = 24;
 constexpr int32_t MaxReceiptLines = 3;
 constexpr uint32_t CommandWait = 200;
 constexpr uint32_t CloseWait = 150;
 constexpr uint32_t CloseWaitMK = 250;
 constexpr uint32_t AnswerBytes = 3; // L, one data byte, K'
 constexpr uint8_t CloseRefused = 0;
-constexpr int32_t ErrNotReady = 10;
-constexpr int32_t StateAwaitingSanction = 8;
 constexpr uint32_t StatusPause = 500;
 constexpr uint32_t StatusRetryPause = 250;
 
@@ -49,13 +42,7 @@ bool TZOR100K::SendTitleBottomFrame(const char* name, std::size_t width, int32_t
         if (BottomCount > i)
             AppendLineBlock(data, *lines[MaxReceiptLines + i], width);
 
-    ExchangeParams params;
-    params.Command = CmdSendTitleBottom;
-    params.Data = std::move(data);
-    params.Purge = PurgeKind::Clear;
-    params.Placement = PurgePlacement::PerAttempt;
-    params.AckWait = CommandWait;
-    params.Pause = false;
+    ExchangeParams params = DialogueExchange(CmdSendTitleBottom, std::move(data), CommandWait);
     bool result = FramedExchange(params);
     if (!result)
         tracelog::WriteTrace("ERROR "_cp + name + " ошибка вызова ф-ции"_cp);
@@ -86,17 +73,12 @@ bool TZOR100K::SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer) {
         digits.insert(0, 1, '0');
     uint8_t bcd = uint8_t(((digits[0] - '0') << 4) | ((digits[1] - '0') & 0x0F));
 
-    ExchangeParams params;
-    params.Command = CmdSendDiscount;
-    params.Data = {uint8_t(IsDiscount ? 0x00 : 0x01), bcd};
-    params.Purge = PurgeKind::Clear;
-    params.Placement = PurgePlacement::PerAttempt;
-    params.AckWait = CommandWait;
+    ExchangeParams params =
+        DialogueExchange(CmdSendDiscount, {uint8_t(IsDiscount ? 0x00 : 0x01), bcd}, CommandWait);
     params.Answer = AnswerKind::Fixed;
     params.AnswerBytes = AnswerBytes;
     params.AnswerWait = CommandWait;
     params.TestChecksum = false;
-    params.Pause = false;
     std::vector<uint8_t> answer;
     bool result = FramedExchange(params, &answer);
     if (result && !answer.empty())
@@ -106,24 +88,23 @@ bool TZOR100K::SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer) {
     return result;
 }
 
-bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait) {
-    ExchangeParams params;
-    params.Command = CmdCloseCreditCheck;
-    params.Data = std::move(data);
-    params.Purge = PurgeKind::Full;
-    params.Placement = PurgePlacement::PerAttempt;
-    params.AckWait = wait;
+bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait,
+                           const TakenCheck& taken) {
+    // A close taken by the register although its answer was lost counts as accepted.
+    bool closeTaken = false;
+    ExchangeParams params = ControlExchange(CmdCloseCreditCheck, std::move(data), wait);
+    if (taken)
+        params.Taken = [&] { return closeTaken = taken(); };
     params.Answer = AnswerKind::Fixed;
     params.AnswerBytes = AnswerBytes;
     params.AnswerWait = wait;
     params.TestChecksum = true; // an invalid answer sends the close again
-    params.Pause = true;
     std::vector<uint8_t> answer;
     bool result = FramedExchange(params, &answer);
     if (!result) {
         LastError = ErrInterface;
         ReportError();
-    } else if (answer.empty() || answer[0] == CloseRefused) {
+    } else if (!closeTaken && (answer.empty() || answer[0] == CloseRefused)) {
         // A valid refusal ends the command without another attempt.
         LastError = ErrNotReady;
         result = false;
@@ -133,18 +114,22 @@ bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t
     return result;
 }
 
-bool TZOR100K::CloseCreditCheck() {
+bool TZOR100K::CloseCreditCheck(const TakenCheck& Taken) {
     if (IsWideModel())
-        return CloseCreditCheckMK();
-    return CloseCredit("CloseCreditCheck", {}, CloseWait);
+        return CloseCreditCheckMK(Taken);
+    return CloseCredit("CloseCreditCheck", {}, CloseWait, Taken);
 }
 
-bool TZOR100K::CloseCreditCheckMK() {
+bool TZOR100K::CloseCreditCheckMK(const TakenCheck& Taken) {
     std::vector<uint8_t> data{0x01};
     data.insert(data.end(), WideLineWidth, ' ');
-    if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK))
+    if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK, Taken))
         return false;
-    // The register may wait for a sanction of the close.
+    SanctionCreditClose();
+    return true;
+}
+
+void TZOR100K::SanctionCreditClose() {
     platform::Sleep(StatusPause);
     TKKMStatus status;
     bool read = GetKKMStatus(status);
@@ -152,9 +137,8 @@ bool TZOR100K::CloseCreditCheckMK() {
         platform::Sleep(StatusRetryPause);
         read = GetKKMStatus(status);
     }
-    if (read && status.State == StateAwaitingSanction)
+    if (read && status.State == StateCreditCloseSanction)
         SanctionOfWork();
-    return true;
 }
 
 } // namespace driver

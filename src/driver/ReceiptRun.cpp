@@ -20,17 +20,6 @@ using tracelog::WriteTrace;
 
 namespace {
 
-constexpr int32_t ErrTapeDue = 8;
-constexpr int32_t ErrNotReady = 10;
-constexpr int32_t ErrDrawerShort = 19;
-constexpr int32_t ErrNoClose = 37;
-
-constexpr int32_t StateArticleTaken = 7;
-constexpr int32_t StateClosed = 1;
-constexpr int32_t StateClosedToo = 9;
-constexpr int32_t StateSanction = 14;
-constexpr int32_t StateSanctionToo = 15;
-
 constexpr int PrintAttempts = 3;
 constexpr uint32_t ResetPause = 100;
 constexpr int AcceptancePolls = 20;
@@ -46,14 +35,6 @@ constexpr uint32_t PrintTimeBase = 10700;
 constexpr int LeaveAttempts = 3;
 constexpr uint32_t LeavePause = 200;
 
-// Electronic journal: slots of 11 bytes in blocks of 40 from EJBase on.
-constexpr uint16_t EJBase = 0x2500;
-constexpr int SlotBytes = 11;
-constexpr int SlotsPerBlock = 40;
-constexpr int JournalBlocks = 50;
-constexpr int32_t JournalSlots = SlotsPerBlock * JournalBlocks;
-constexpr uint8_t FreeSlot = 0xFF;
-
 // Purchase memory of model 2 with firmware 0x1001.
 constexpr uint8_t PurchaseModel = 2;
 constexpr int32_t PurchaseFirmware = 0x1001;
@@ -63,27 +44,18 @@ constexpr std::size_t PurchaseBytes = 30;
 constexpr std::size_t PurchaseCopyRecords = 40;
 constexpr std::size_t PurchaseReadBytes = 120;
 
-bool HasCashModeTest(uint8_t model) {
-    return model == 1 || model == 2 || model == 5 || model == 6 || model == 7 || model == 10 || model == 11;
-}
-
-// The keys that clear the register's keyboard input before a receipt; the empty sequence of
-// models 1 and 7 presses nothing.
-std::string ResetKeys(uint8_t model) {
-    switch (model) {
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-        return "СБ,СБ"_cp;
-    case 5:
-    case 6:
-    case 10:
-    case 11:
-        return "0,0";
+// The receipt has left its total: closing, closed, or awaiting a sanction of its close.
+bool LeftItsTotal(int32_t state) {
+    switch (state) {
+    case StateClosing:
+    case StateClosed:
+    case StateClosedToo:
+    case StateCreditCloseSanction:
+    case StateSanction:
+    case StateSanctionToo:
+        return true;
     default:
-        return "";
+        return false;
     }
 }
 
@@ -146,32 +118,32 @@ bool CountControlTapeRecords(TZOR100K& Driver, int32_t& N) {
         return false;
     };
     int block = 0;
-    for (int b = 1; b <= JournalBlocks && block == 0; ++b) {
+    for (int b = 1; b <= EJBlocks && block == 0; ++b) {
         uint8_t byte = 0;
-        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * b, byte))
+        if (!readByte(EJBase + EJSlotBytes * EJSlotsPerBlock * b, byte))
             return false;
-        if (byte == FreeSlot)
+        if (byte == EJFreeSlot)
             block = b;
     }
     if (block == 0) {
-        N = JournalSlots + 1;
+        N = EJSlots + 1;
         return true;
     }
     int used = 0;
-    for (; used < SlotsPerBlock; ++used) {
+    for (; used < EJSlotsPerBlock; ++used) {
         uint8_t byte = 0;
-        if (!readByte(EJBase + SlotBytes * SlotsPerBlock * (block - 1) + SlotBytes * used, byte))
+        if (!readByte(EJBase + EJSlotBytes * EJSlotsPerBlock * (block - 1) + EJSlotBytes * used, byte))
             return false;
-        if (byte == FreeSlot)
+        if (byte == EJFreeSlot)
             break;
     }
-    N = SlotsPerBlock * (block - 1) + used + 1;
+    N = EJSlotsPerBlock * (block - 1) + used + 1;
     return true;
 }
 
 bool TCheck::CheckKkmReady() {
     TZOR100K& k = *driver_;
-    if (HasCashModeTest(k.ModelType) && !k.CheckCashMode())
+    if (CapsOf(k.ModelType).CashModeTest && !k.CheckCashMode())
         return false;
     // Control-tape state bytes: the first says 3, or the others anything but 0, when the tape
     // is due for printing out.
@@ -190,7 +162,7 @@ bool TCheck::CheckKkmReady() {
         }
     }
     int32_t slots = 0;
-    if (CountControlTapeRecords(k, slots) && slots > JournalSlots) {
+    if (CountControlTapeRecords(k, slots) && slots > EJSlots) {
         LastError = ErrTapeDue;
         return false;
     }
@@ -220,7 +192,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
     int32_t progress = 0;
 
     // Also with nothing to press the register gets its pause before the readiness checks.
-    if (!k.SendKeys(ResetKeys(k.ModelType)))
+    if (!k.SendKeys(ResetKeySequence(CapsOf(k.ModelType).Reset)))
         return FailStep();
     platform::Sleep(ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
@@ -345,31 +317,38 @@ bool TCheck::FinishOnKkm() {
         WriteTrace("");
     }
 
-    // 2. The close, cashless or by the print key.
+    // 2. The close, cashless or by the print key. A close whose answer or echo was lost is not
+    // sent again before the register shows that it has not taken it.
+    auto closeTaken = [this] { return CloseTaken(); };
     if (Credit) {
         WriteTrace("Безналичный чек"_cp);
-        if (!k.CloseCreditCheck()) {
+        if (!k.CloseCreditCheck(closeTaken)) {
+            closeRefused_ = LastError == ErrNotReady;
             k.ReportError();
             k.SetWorkMode(0);
             return false;
         }
     } else {
         WriteTrace("Вывод чека"_cp);
-        if (!k.SendKeys("ВВ"_cp))
+        if (!k.SendKeys("ВВ"_cp, closeTaken))
             return FailStep();
     }
+    return AfterClose();
+}
 
-    // 3. Wait until the register reports the receipt closed.
-    WriteTrace("Ожидание вывода чека на кассе"_cp);
-    bool closed = false;
-    for (int round = 0; round < CloseRounds && !closed; ++round) {
+// Again: the wait once more for a close that was taken but is still going on; a cashless close of
+// the wide models that reaches its own sanction meanwhile gets it, as an answered close would have.
+bool TCheck::CloseWait(bool Again) {
+    TZOR100K& k = *driver_;
+    for (int round = 0; round < CloseRounds; ++round) {
         TKKMStatus status;
         if (!k.GetKKMStatus(status)) {
             platform::Sleep(ClosePause);
         } else if (status.State == StateClosed || status.State == StateClosedToo) {
             WriteTrace("Чек закрыт на кассе"_cp);
-            closed = true;
-        } else if (status.State == StateSanction || status.State == StateSanctionToo) {
+            return true;
+        } else if (status.State == StateSanction || status.State == StateSanctionToo ||
+                   (Again && status.State == StateCreditCloseSanction)) {
             k.SanctionOfWork();
             platform::Sleep(ClosePause);
         } else {
@@ -377,6 +356,79 @@ bool TCheck::FinishOnKkm() {
             platform::Sleep(ClosePause);
         }
     }
+    return false;
+}
+
+// Waits for the register to answer memory reads again, as it does once it has printed: True when
+// it did within the print-time limit. The failing reads of the wait leave no trace lines.
+bool TCheck::AwaitAnswer() {
+    TZOR100K& k = *driver_;
+    TraceSwitchOff traceOff;
+    uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
+    uint32_t start = platform::TickCount();
+    for (;;) {
+        platform::Sleep(PrintPollPause);
+        if (platform::TickCount() - start > limit)
+            return false;
+        uint8_t byte = 0;
+        if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
+            return true;
+    }
+}
+
+// A register that does not answer right after a step is usually printing: it is waited for as
+// the print wait does. A line that stays dead is not looked at again in this attempt, which then
+// goes on as it would without looking. LastError stays as the step left it.
+bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
+    if (deadLine_)
+        return false;
+    TZOR100K& k = *driver_;
+    int32_t error = LastError;
+    TKKMStatus status;
+    bool read = k.GetKKMStatus(status);
+    Waited = !read;
+    if (!read)
+        read = AwaitAnswer() && k.GetKKMStatus(status);
+    LastError = error;
+    deadLine_ = !read;
+    if (read)
+        State = status.State;
+    return read;
+}
+
+bool TCheck::CloseTaken() {
+    int32_t state = 0;
+    bool waited = false;
+    return ReadStateAfterStep(state, waited) && LeftItsTotal(state);
+}
+
+// The same before the run gives a close up; a cashless close of the wide models that the
+// register took awaits its sanction.
+bool TCheck::CloseTakenAfterAll() {
+    int32_t state = 0;
+    bool waited = false;
+    if (!ReadStateAfterStep(state, waited) || !LeftItsTotal(state))
+        return false;
+    if (state == StateCreditCloseSanction)
+        driver_->SanctionOfWork();
+    return true;
+}
+
+// The sanction after the close was taken when the register no longer shows the closed receipt,
+// or stopped answering (it prints).
+bool TCheck::SanctionTaken() {
+    int32_t state = 0;
+    bool waited = false;
+    return ReadStateAfterStep(state, waited) && (waited || !LeftItsTotal(state));
+}
+
+bool TCheck::AfterClose() {
+    TZOR100K& k = *driver_;
+
+    // 3. Wait until the register reports the receipt closed; once more for a receipt that is
+    // still closing.
+    WriteTrace("Ожидание вывода чека на кассе"_cp);
+    bool closed = CloseWait(false) || (CloseTakenAfterAll() && CloseWait(true));
     if (!closed) {
         WriteTrace("Нет закрытия чека на кассе"_cp);
         LastError = ErrNoClose;
@@ -387,9 +439,10 @@ bool TCheck::FinishOnKkm() {
     // 4. The receipt is closed: the answer is True from here on.
     LastError = ErrOk;
     platform::Sleep(SanctionPause);
+    auto sanctionTaken = [this] { return SanctionTaken(); };
     bool sanctioned = false;
     for (int attempt = 0; attempt < SanctionAttempts && !sanctioned; ++attempt) {
-        sanctioned = k.SanctionOfWork();
+        sanctioned = k.SanctionOfWork(sanctionTaken);
         if (!sanctioned)
             platform::Sleep(SanctionPause);
     }
@@ -400,22 +453,10 @@ bool TCheck::FinishOnKkm() {
     }
 
     // 5. Wait for the end of printing: the register answers memory reads again.
-    {
-        TraceSwitchOff traceOff;
-        uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
-        uint32_t start = platform::TickCount();
-        for (;;) {
-            platform::Sleep(PrintPollPause);
-            if (platform::TickCount() - start > limit) {
-                traceOff.Restore();
-                k.SetWorkMode(0);
-                k.UnlockKKM();
-                return true;
-            }
-            uint8_t byte = 0;
-            if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
-                break;
-        }
+    if (!AwaitAnswer()) {
+        k.SetWorkMode(0);
+        k.UnlockKKM();
+        return true;
     }
     WriteTrace("Вывод чека завершен"_cp);
     for (int attempt = 0; attempt < LeaveAttempts; ++attempt) {
@@ -435,12 +476,18 @@ bool TCheck::FinishOnKkm() {
 
 bool TCheck::Print(bool CheckFirst) {
     for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
+        deadLine_ = false;
+        closeRefused_ = false;
         if (!SendToKkm(CheckFirst))
             return false;
         if (FinishOnKkm())
             return true;
         if (LastError != ErrNotReady)
             return false;
+        // A refusal may have come for a close the register took (its answer corrupted on the
+        // way, or a close sent again): that receipt is not entered a second time.
+        if (closeRefused_ && CloseTakenAfterAll())
+            return AfterClose();
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include "driver/Exchange.h"
 #include "driver/KKMStatus.h"
 #include "driver/MemoryMap.h"
+#include "driver/Models.h"
+#include "driver/Protocol.h"
 
 #include <cstdint>
 #include <functional>
@@ -77,11 +79,12 @@ public:
     // Status query: one attempt, no pause; Status untouched on failure.
     bool GetKKMStatus(TKKMStatus& Status);
 
-    // Control commands.
+    // Control commands. A step that may take effect with its echo lost takes a TakenCheck
+    // (ExchangeParams::Taken).
     bool SetWorkMode(uint8_t Mode);
-    bool SanctionOfWork();
+    bool SanctionOfWork(TakenCheck Taken = {});
     bool TransitPLU();
-    bool TransitPLUWithKey(uint8_t Key);
+    bool TransitPLUWithKey(uint8_t Key, TakenCheck Taken = {});
     bool TransitPLUWithKeys(uint8_t Key1, uint8_t Key2);
     bool LockKKM();
     bool UnlockKKM();
@@ -102,9 +105,9 @@ private:
     bool Recognize();
     bool FailConnect(int32_t code);
     bool ExchangeAttempt(const ExchangeParams& params, const std::vector<uint8_t>& frame,
-                         std::vector<uint8_t>* answer, uint8_t* checksum);
+                         std::vector<uint8_t>* answer, uint8_t* checksum, bool& sent);
     bool ReadAnswer(const ExchangeParams& params, std::vector<uint8_t>* answer, uint8_t* checksum);
-    bool ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait);
+    bool ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait, TakenCheck taken = {});
     bool ReadMemory(uint8_t command, uint16_t Address, uint16_t Count, std::span<uint8_t> Buffer);
     bool ReadRegisterWord(uint16_t address, int32_t& Number);
     int32_t PollRegister();
@@ -128,8 +131,9 @@ public:
     bool AnswerOnPLUQTY(const TSaleSlot& Sale);
     bool AnswerOnPLUQTYMK(const TSaleSlot& Sale);
 
-    // Presses the comma-separated key labels in order, one article dialogue per key.
-    bool SendKeys(const std::string& Keys);
+    // Presses the comma-separated key labels in order, one article dialogue per key. Taken goes
+    // with every single key's transit.
+    bool SendKeys(const std::string& Keys, const TakenCheck& Taken = {});
 
     // Receipt commands.
     bool SendTitleBottom(int32_t TitleCount, int32_t BottomCount, const std::string& Title1,
@@ -139,8 +143,11 @@ public:
                            const std::string& Title2, const std::string& Title3, const std::string& Bottom1,
                            const std::string& Bottom2, const std::string& Bottom3);
     bool SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer);
-    bool CloseCreditCheck();
-    bool CloseCreditCheckMK();
+    // Taken goes with the close's exchange (ExchangeParams::Taken).
+    bool CloseCreditCheck(const TakenCheck& Taken = {});
+    bool CloseCreditCheckMK(const TakenCheck& Taken = {});
+    // After an accepted close of the wide models: the register may await the close's sanction.
+    void SanctionCreditClose();
 
     // The models 5, 6, 10 and 11, whose article and receipt commands take the wide layouts.
     bool IsWideModel() const;
@@ -153,7 +160,7 @@ private:
                          bool withQuantity);
     bool SendTitleBottomFrame(const char* name, std::size_t width, int32_t TitleCount, int32_t BottomCount,
                               const std::string* const (&lines)[6]);
-    bool CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait);
+    bool CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t wait, const TakenCheck& taken);
     // ---- end of the receipt block ----
 };
 

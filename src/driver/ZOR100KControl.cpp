@@ -10,12 +10,6 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t CmdLock = 0x0A;
-constexpr uint8_t CmdSanction = 0x0F;
-constexpr uint8_t CmdTransitPLU = 0x11;
-constexpr uint8_t CmdWorkMode = 0x12;
-constexpr uint8_t CmdPrintString = 0x18;
-
 constexpr uint8_t LockOn = 0x01, LockOff = 0x00;
 constexpr uint32_t CommandAckWait = 150;
 constexpr uint32_t SanctionAckWait = 250;
@@ -33,13 +27,10 @@ constexpr uint32_t PrintAnswerBytes = 3;
 
 } // namespace
 
-bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait) {
-    ExchangeParams p;
-    p.Command = command;
-    p.Data = std::move(data);
-    p.Purge = PurgeKind::Full;
-    p.Placement = PurgePlacement::PerAttempt;
-    p.AckWait = ackWait;
+bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32_t ackWait,
+                              TakenCheck taken) {
+    ExchangeParams p = ControlExchange(command, std::move(data), ackWait);
+    p.Taken = std::move(taken);
     return FramedExchange(p);
 }
 
@@ -47,8 +38,8 @@ bool TZOR100K::SetWorkMode(uint8_t Mode) {
     return ControlCommand(CmdWorkMode, {Mode}, CommandAckWait);
 }
 
-bool TZOR100K::SanctionOfWork() {
-    if (ControlCommand(CmdSanction, {}, SanctionAckWait))
+bool TZOR100K::SanctionOfWork(TakenCheck Taken) {
+    if (ControlCommand(CmdSanction, {}, SanctionAckWait, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR SanctionOfWork ошибка вызова ф-ции"_cp);
     return false;
@@ -61,8 +52,8 @@ bool TZOR100K::TransitPLU() {
     return false;
 }
 
-bool TZOR100K::TransitPLUWithKey(uint8_t Key) {
-    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait))
+bool TZOR100K::TransitPLUWithKey(uint8_t Key, TakenCheck Taken) {
+    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR TransitPLUWithKey ошибка вызова ф-ции"_cp);
     return false;
@@ -95,13 +86,9 @@ bool TZOR100K::PrintString(const std::string& Text, int32_t Mode) {
         if (text.size() < PrintPadTo)
             text.append(PrintPadTo - text.size(), ' ');
         text.resize(form.characters);
-        ExchangeParams p;
-        p.Command = CmdPrintString;
-        p.Data.assign(1 + text.size(), form.modeByte);
-        std::copy(text.begin(), text.end(), p.Data.begin() + 1);
-        p.Purge = PurgeKind::Full;
-        p.Placement = PurgePlacement::PerAttempt;
-        p.AckWait = PrintWait;
+        std::vector<uint8_t> data(1 + text.size(), form.modeByte);
+        std::copy(text.begin(), text.end(), data.begin() + 1);
+        ExchangeParams p = ControlExchange(CmdPrintString, std::move(data), PrintWait);
         p.Answer = AnswerKind::Fixed;
         p.AnswerBytes = PrintAnswerBytes;
         p.AnswerWait = PrintWait;

@@ -16,9 +16,6 @@ namespace {
 constexpr uint32_t FailedAttemptPause = 10; // ms
 
 // Memory reads.
-constexpr uint8_t CmdReadExtRAM = 0x06;
-constexpr uint8_t CmdReadROM = 0x14;
-constexpr uint8_t CmdReadEEPROM = 0x16;
 constexpr int ROMAttempts = 3;
 constexpr uint32_t MemoryAckWait = 150;
 constexpr uint32_t MemoryAnswerWait = 300;
@@ -42,16 +39,8 @@ private:
 };
 
 ExchangeParams MemoryRead(uint8_t command, uint16_t address, uint16_t count) {
-    ExchangeParams p;
-    p.Command = command;
-    p.Data = {uint8_t(address & 0xFF), uint8_t(address >> 8), uint8_t(count & 0xFF)};
-    p.Purge = PurgeKind::Full;
-    p.Placement = PurgePlacement::Once;
-    p.AckWait = MemoryAckWait;
-    p.Answer = AnswerKind::Fixed;
-    p.AnswerBytes = uint32_t(count) + AnswerFrame::Overhead;
-    p.AnswerWait = MemoryAnswerWait;
-    return p;
+    return ReadExchange(command, {uint8_t(address & 0xFF), uint8_t(address >> 8), uint8_t(count & 0xFF)},
+                        MemoryAckWait, uint32_t(count) + AnswerFrame::Overhead, MemoryAnswerWait);
 }
 
 void CopyInto(std::span<uint8_t> buffer, const std::vector<uint8_t>& bytes) {
@@ -66,21 +55,25 @@ bool TZOR100K::FramedExchange(const ExchangeParams& params, std::vector<uint8_t>
     if (params.Placement == PurgePlacement::Once)
         Purge(params.Purge);
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (ExchangeAttempt(params, frame, answer, checksum))
+        bool sent = false;
+        if (ExchangeAttempt(params, frame, answer, checksum, sent))
             return true;
         if (params.Pause)
             platform::Sleep(FailedAttemptPause);
+        if (sent && params.Taken && params.Taken())
+            return true;
     }
     return false;
 }
 
 bool TZOR100K::ExchangeAttempt(const ExchangeParams& params, const std::vector<uint8_t>& frame,
-                               std::vector<uint8_t>* answer, uint8_t* checksum) {
+                               std::vector<uint8_t>* answer, uint8_t* checksum, bool& sent) {
     if (params.Placement == PurgePlacement::PerAttempt)
         Purge(params.Purge);
     if (SelectKKM() != 1)
         return false;
     WriteBytes(frame);
+    sent = true;
     if (WaitInput(1, params.AckWait) < 1)
         return false;
     if (ReadBytes(1)[0] != frame.back())

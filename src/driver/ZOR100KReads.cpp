@@ -22,16 +22,13 @@ constexpr uint16_t DrawerCashBytes = 20;
 constexpr uint8_t InitialCashMode = 5;
 
 // The clock: command 0x15 with the data 00 07; seven packed decimal bytes in the answer.
-constexpr uint8_t CmdClock = 0x15;
 constexpr std::size_t ClockSecond = 0, ClockMinute = 1, ClockHour = 2, ClockDay = 4, ClockMonth = 5,
                       ClockYear = 6;
 constexpr uint32_t ClockAnswerBytes = 9;
 constexpr uint32_t ClockAckWait = 150;
 constexpr uint32_t ClockAnswerWait = 300;
 
-// Electronic-journal slots in the EEPROM.
-constexpr uint16_t EJBase = 0x2500;
-constexpr uint16_t SlotSize = 11;
+// Electronic-journal slots in the EEPROM (the layout: driver/Protocol.h).
 constexpr int SlotReads = 3;
 namespace Slot {
 constexpr std::size_t Status = 0, CashierSection = 1, Discount = 2, Sum = 3, Hour = 7, Minute = 8,
@@ -72,7 +69,7 @@ int32_t SlotOperation(uint8_t nibble) {
     }
 }
 
-bool SlotChecksumRight(const std::array<uint8_t, SlotSize>& s) {
+bool SlotChecksumRight(const std::array<uint8_t, EJSlotBytes>& s) {
     uint8_t sum = 0;
     for (std::size_t i = 0; i < Slot::Checksum; ++i)
         sum = uint8_t(sum + s[i]);
@@ -149,15 +146,7 @@ bool TZOR100K::GetDrawerCash(double& Cash) {
 
 bool TZOR100K::GetTimeKKM(int32_t& Year, int32_t& Month, int32_t& Day, int32_t& Hour, int32_t& Minute,
                           int32_t& Second) {
-    ExchangeParams p;
-    p.Command = CmdClock;
-    p.Data = {0x00, 0x07};
-    p.Purge = PurgeKind::Full;
-    p.Placement = PurgePlacement::Once;
-    p.AckWait = ClockAckWait;
-    p.Answer = AnswerKind::Fixed;
-    p.AnswerBytes = ClockAnswerBytes;
-    p.AnswerWait = ClockAnswerWait;
+    ExchangeParams p = ReadExchange(CmdClock, {0x00, 0x07}, ClockAckWait, ClockAnswerBytes, ClockAnswerWait);
     std::vector<uint8_t> d;
     if (!FramedExchange(p, &d)) {
         LastError = ErrInterface;
@@ -175,10 +164,10 @@ bool TZOR100K::GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, i
                          int32_t& Disc, int32_t& Hour, int32_t& Minute, int32_t& Credit, double& Sum,
                          bool& Flag) {
     // The slot number is not tested against the journal's size; the address wraps.
-    const uint16_t address = uint16_t(EJBase + (SlotNumber - 1) * SlotSize);
-    std::array<uint8_t, SlotSize> s{};
+    const uint16_t address = uint16_t(EJBase + (SlotNumber - 1) * EJSlotBytes);
+    std::array<uint8_t, EJSlotBytes> s{};
     for (int read = 1;; ++read) {
-        if (!ReadEEPROM(address, SlotSize, s)) {
+        if (!ReadEEPROM(address, EJSlotBytes, s)) {
             ReportError();
             return false;
         }

@@ -63,38 +63,17 @@ const ModelRow* FindModel(bool layoutB, uint16_t version) {
     return nullptr;
 }
 
-// The memory map of a recognised model; 0 selects none.
+// The memory map of a recognised model; 0 selects none. Model 2 takes its map by firmware version
+// and ROM checksum.
 uint32_t MapOf(uint8_t type, uint16_t version, const std::string& checksum) {
-    switch (type) {
-    case 1:
+    if (type != 2)
+        return CapsOf(type).Map;
+    if ((version == 0x1001 && checksum == "5469") ||
+        ((version == 0x1100 || version == 0x1101) && checksum == "419A"))
         return 1;
-    case 2:
-        if ((version == 0x1001 && checksum == "5469") ||
-            ((version == 0x1100 || version == 0x1101) && checksum == "419A"))
-            return 1;
-        return version == 0x1002 ? 2 : 0;
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-        return 3;
-    case 5:
-    case 10:
-        return 4;
-    case 6:
-    case 11:
-        return 5;
-    case 7:
-        return 2;
-    default:
-        return 0;
-    }
+    return version == 0x1002 ? 2 : 0;
 }
 
-// The family whose largest sale sum has 5 bytes.
-bool HasFiveByteSums(uint8_t type) {
-    return type == 5 || type == 6 || type == 10 || type == 11;
-}
 constexpr int32_t NoFiveByteLimit = 999999;
 
 // Setting bytes, relative to AddrSettings.
@@ -203,8 +182,8 @@ bool TZOR100K::Recognize() {
     if (setting != 1)
         return FailConnect(ErrNoDepartmentsMode);
 
-    if (HasFiveByteSums(ModelType)) {
-        std::array<uint8_t, 5> b{};
+    if (CapsOf(ModelType).Wide) {
+        std::array<uint8_t, WideAmountBytes> b{};
         if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
             return FailConnect(ErrInterface);
         uint64_t kopecks = 0;
@@ -215,7 +194,7 @@ bool TZOR100K::Recognize() {
         MaxSum = roubles == 0 ? NoFiveByteLimit
                               : int32_t(std::min<uint64_t>(roubles, std::numeric_limits<int32_t>::max()));
     } else {
-        std::array<uint8_t, 4> b{};
+        std::array<uint8_t, NarrowAmountBytes> b{};
         if (!ReadExtRAM(MemoryMap.AddrMaxSum, uint16_t(b.size()), b))
             return FailConnect(ErrInterface);
         MaxSum = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);

@@ -12,7 +12,6 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t CmdStatus = 0x0E;
 constexpr uint32_t StatusWait = 200; // ms, for the echo, the length byte and the rest
 
 // Answer bytes d0.. of the states that carry data.
@@ -67,16 +66,16 @@ void DecodeSaleLine(const StatusBuffer& d, TKKMStatus& s) { // states 6, 7
 } // namespace
 
 bool TZOR100K::GetKKMStatus(TKKMStatus& Status) {
-    ExchangeParams p;
-    p.Command = CmdStatus;
-    p.Attempts = 1;
-    p.Purge = PurgeKind::Clear;
-    p.Placement = PurgePlacement::Once;
-    p.AckWait = StatusWait;
-    p.Answer = AnswerKind::Variable;
-    p.AnswerWait = StatusWait;
-    p.TestChecksum = false;
-    p.Pause = false;
+    // One attempt, no pause: the callers decide how often to ask again.
+    const ExchangeParams p{.Command = CmdStatus,
+                           .Attempts = 1,
+                           .Purge = PurgeKind::Clear,
+                           .Placement = PurgePlacement::Once,
+                           .AckWait = StatusWait,
+                           .Answer = AnswerKind::Variable,
+                           .AnswerWait = StatusWait,
+                           .TestChecksum = false,
+                           .Pause = false};
     std::vector<uint8_t> data;
     uint8_t checksum = 0;
     if (!FramedExchange(p, &data, &checksum)) {

@@ -1,5 +1,7 @@
+// Control commands on the scripted line: frames, purges, waits and attempts. What the register
+// makes of them, and line printing's layouts, are tested against the simulated register
+// (SimCommandsTest).
 #include "DriverFixture.h"
-#include "TestRegister.h"
 #include "platform/Text.h"
 
 #include <functional>
@@ -13,16 +15,14 @@ using Lines = std::vector<std::string>;
 
 class Control : public OpenPortTest {
 protected:
-    // A register whose echo comes `delay` ms after the frame.
-    void EchoAfter(uint32_t delay) {
-        line.SetRule([delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-            if (parity == platform::MARKPARITY)
-                return l.Answer({0x05});
-            l.Answer({b.back()}, delay);
-            if (b[1] == 0x18)
-                l.Answer({0x01, 0x00, 0xFE}, delay);
-        });
+    // Register 5, ready, whose echo (and line printing's three answer bytes) comes `delay` ms after
+    // the frame, and which lets the first `unanswered` frames pass without a word.
+    void EchoAfter(uint32_t delay, int unanswered = 0) { EchoingRegister(line, frames, unanswered, delay); }
+    // A register that answers nothing at all.
+    void Silent() {
+        line.SetRule([](testsupport::ScriptedLine&, const Bytes&, uint8_t) {});
     }
+    std::vector<Bytes> frames; // every frame written (space parity), in order
 };
 
 struct CommandCase {
@@ -58,13 +58,12 @@ class Commands_ : public Control, public ::testing::WithParamInterface<CommandCa
 
 TEST_P(Commands_, FrameAndFullPurgeInEveryAttempt) {
     const CommandCase& c = GetParam();
-    TestRegister reg(line, {5});
-    reg.silentFrames = 1;
+    EchoAfter(0, 1);
     driver::LastError = 13;
     ASSERT_TRUE(c.run(k));
-    ASSERT_EQ(reg.frames.size(), 2u);
-    EXPECT_EQ(HexText(reg.frames[0]), c.frame);
-    EXPECT_EQ(reg.frames[1], reg.frames[0]);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(HexText(frames[0]), c.frame);
+    EXPECT_EQ(frames[1], frames[0]);
     // Every attempt: full purge, then the selection (its clear purge and address byte), then the frame.
     std::vector<uint32_t> purges;
     for (const auto& e : line.EventsOf(Kind::Purge))
@@ -86,14 +85,13 @@ TEST_P(Commands_, AcknowledgementWait) {
 
 TEST_P(Commands_, FailureAfterRetryCountAttempts) {
     const CommandCase& c = GetParam();
-    TestRegister reg(line, {5});
-    reg.silentFrames = 100;
+    EchoAfter(0, 100);
     driver::LastError = 13;
     bool reported = false;
     k.OnError = [&](driver::TZOR100K*) { reported = true; };
     uint64_t t0 = Elapsed();
     EXPECT_FALSE(c.run(k));
-    EXPECT_EQ(reg.frames.size(), 10u);
+    EXPECT_EQ(frames.size(), 10u);
     // Each attempt: the poll (1 ms), the echo wait and the pause.
     EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1 + 10));
     EXPECT_EQ(driver::LastError, c.failureError < 0 ? 13 : c.failureError);
@@ -106,12 +104,12 @@ TEST_P(Commands_, FailureAfterRetryCountAttempts) {
 
 TEST_P(Commands_, AnUnansweredSelectionLeavesOneLinePerAttemptThenTheCommandsOwn) {
     const CommandCase& c = GetParam();
-    TestRegister reg(line, {5});
-    reg.silent = true;
+    Silent();
     driver::LastError = 13;
     uint64_t t0 = Elapsed();
     EXPECT_FALSE(c.run(k));
-    EXPECT_TRUE(reg.frames.empty());
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(line.Written().size(), 10u); // the address byte of each attempt
     // Each attempt: the full purge, the poll's 50 ms and 1 ms past it, the pause.
     EXPECT_EQ(Elapsed() - t0, 10u * (51 + 10));
     Lines expected(10, "ERROR Касса не ответила на сетевой номер 5"_cp);
@@ -123,83 +121,6 @@ TEST_P(Commands_, AnUnansweredSelectionLeavesOneLinePerAttemptThenTheCommandsOwn
 
 INSTANTIATE_TEST_SUITE_P(Cases, Commands_, ::testing::ValuesIn(Commands),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(Control, PrintStringPadsOrCutsTheLine) {
-    struct Case {
-        std::string text;
-        int32_t mode;
-        std::string sent; // the characters after the mode byte
-        uint8_t modeByte;
-    };
-    const Case cases[] = {
-        {"Hello", 0, "Hello            ", 0x12},
-        {"ABCDEFGHIJKLMNOPQRST", 0, "ABCDEFGHIJKLMNOPQ", 0x12},
-        {"", 0, std::string(17, ' '), 0x12},
-        {"Итого: 12.34"_cp, 0, "Итого: 12.34     "_cp, 0x12},
-        {"ABCDEFGHIJKLMNOPQRST", 1, "ABCDEFGHI", 0x0A},
-        {"Hi", 1, "Hi       ", 0x0A},
-    };
-    for (const auto& c : cases) {
-        TestRegister reg(line, {5});
-        ASSERT_TRUE(k.PrintString(c.text, c.mode));
-        ASSERT_EQ(reg.frames.size(), 1u);
-        const Bytes& f = reg.frames[0];
-        ASSERT_EQ(f.size(), c.sent.size() + 4);
-        EXPECT_EQ(f[0], c.sent.size() + 2);
-        EXPECT_EQ(f[1], 0x18);
-        EXPECT_EQ(f[2], c.modeByte);
-        EXPECT_EQ(std::string(f.begin() + 3, f.end() - 1), c.sent);
-    }
-}
-
-TEST_F(Control, PrintStringWideFrameByteForByte) {
-    TestRegister reg(line, {5});
-    ASSERT_TRUE(k.PrintString("Hello", 0));
-    ASSERT_EQ(reg.frames.size(), 1u);
-    EXPECT_EQ(HexText(reg.frames[0]), "13 18 12 48 65 6C 6C 6F 20 20 20 20 20 20 20 20 20 20 20 20 4E");
-    EXPECT_EQ(reg.frames[0].size(), 21u);
-}
-
-TEST_F(Control, PrintStringNeedsItsThreeAnswerBytes) {
-    TestRegister reg(line, {5});
-    reg.answerPrinting = false;
-    driver::LastError = 0;
-    EXPECT_FALSE(k.PrintString("x", 0));
-    EXPECT_EQ(reg.frames.size(), 10u); // retried
-    EXPECT_EQ(driver::LastError, 2);
-    EXPECT_TRUE(TraceAfterOpen().empty()); // no line, no report
-    // Two of the three bytes are not enough either; their content is never looked at.
-    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
-            return l.Answer({0x05});
-        l.Answer({b.back(), 0xAA, 0xBB});
-    });
-    driver::RetryCount = 1;
-    EXPECT_FALSE(k.PrintString("x", 0));
-    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
-            return l.Answer({0x05});
-        l.Answer({b.back(), 0xAA, 0xBB, 0xCC}, 0);
-    });
-    EXPECT_TRUE(k.PrintString("x", 0));
-    EXPECT_EQ(driver::LastError, 0);
-}
-
-TEST_F(Control, PrintStringWithAnotherModeSendsNothing) {
-    TestRegister reg(line, {5});
-    driver::LastError = 2;
-    EXPECT_TRUE(k.PrintString("Hello", 2));
-    EXPECT_EQ(driver::LastError, 0);
-    EXPECT_TRUE(line.Written().empty());
-}
-
-TEST_F(Control, SuccessfulLockLeavesThePreviousError) {
-    TestRegister reg(line, {5});
-    driver::LastError = 11;
-    EXPECT_TRUE(k.LockKKM());
-    EXPECT_TRUE(k.UnlockKKM());
-    EXPECT_EQ(driver::LastError, 11);
-}
 
 } // namespace
 } // namespace drivertest

@@ -1,5 +1,6 @@
 #include "DriverFixture.h"
 
+#include "driver/Frame.h"
 #include "platform/FileSystem.h"
 #include "tracelog/TraceLog.h"
 
@@ -83,6 +84,30 @@ Bytes Hex(const std::string& text) {
         i += 2;
     }
     return out;
+}
+
+Bytes AnswerFrameOf(const Bytes& data) {
+    Bytes out(data.size() + 2);
+    out.front() = uint8_t(data.size());
+    std::copy(data.begin(), data.end(), out.begin() + 1);
+    out.back() = driver::AnswerChecksum(uint8_t(data.size()), data);
+    return out;
+}
+
+void EchoingRegister(testsupport::ScriptedLine& line, std::vector<Bytes>& frames, int unanswered,
+                     uint32_t delay) {
+    frames.clear();
+    line.SetRule(
+        [&frames, unanswered, delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
+            if (parity == platform::MARKPARITY)
+                return l.Answer({0x05});
+            frames.push_back(b);
+            if (unanswered-- > 0)
+                return;
+            l.Answer({b.back()}, delay);
+            if (b[1] == 0x18)
+                l.Answer({0x01, 0x00, 0xFE}, delay);
+        });
 }
 
 std::string HexText(const Bytes& bytes) {

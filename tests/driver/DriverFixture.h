@@ -55,5 +55,13 @@ protected:
 // Bytes from a text of hexadecimal pairs: "01 0E F0".
 Bytes Hex(const std::string& text);
 std::string HexText(const Bytes& bytes);
+// [L][data][K'] of answer data, as a register sends it.
+Bytes AnswerFrameOf(const Bytes& data);
+
+// Register 5 as a rule of the scripted line: ready at its address byte, echoing every frame but the
+// first `unanswered` ones `delay` ms after it (line printing's three answer bytes with the echo).
+// Every frame sent to it goes into `frames`, which starts empty.
+void EchoingRegister(testsupport::ScriptedLine& line, std::vector<Bytes>& frames, int unanswered = 0,
+                     uint32_t delay = 0);
 
 } // namespace drivertest

@@ -1,5 +1,7 @@
+// Request frames, and the framed exchange on the scripted line: purges, parity and answers that
+// only a scripted line can give. Its attempts, pauses and answer faults against the simulated
+// register: SimExchangeTest.
 #include "DriverFixture.h"
-#include "TestRegister.h"
 #include "driver/Frame.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
@@ -67,14 +69,17 @@ protected:
                 out.push_back({e.kind, e.parity});
         return out;
     }
+    // Register 5, ready, echoing every frame but the first `unanswered` ones.
+    void Echoing(int unanswered = 0) { EchoingRegister(line, frames, unanswered); }
     driver::TZOR100K k;
-    TestRegister reg{line, {5}};
+    std::vector<Bytes> frames; // every frame written (space parity), in order
 };
 
 TEST_F(Exchange, AnAttemptSelectsThenWritesTheFrameWithSpaceParity) {
+    Echoing();
     EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
-    ASSERT_EQ(reg.frames.size(), 1u);
-    EXPECT_EQ(HexText(reg.frames[0]), "02 12 02 E9");
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(HexText(frames[0]), "02 12 02 E9");
     using P = std::pair<Kind, uint32_t>;
     EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
                                                  {Kind::Purge, 12},
@@ -86,7 +91,7 @@ TEST_F(Exchange, AnAttemptSelectsThenWritesTheFrameWithSpaceParity) {
 
 TEST_F(Exchange, PurgeOnceOrPerAttempt) {
     using P = std::pair<Kind, uint32_t>;
-    reg.silentFrames = 1;
+    Echoing(1);
     EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
     EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
                                                  {Kind::Purge, 12},
@@ -96,7 +101,7 @@ TEST_F(Exchange, PurgeOnceOrPerAttempt) {
                                                  {Kind::Write, platform::MARKPARITY},
                                                  {Kind::Write, platform::SPACEPARITY}}));
     line.ClearEvents();
-    reg.silentFrames = 1;
+    Echoing(1);
     auto p = Params(driver::PurgePlacement::PerAttempt);
     p.Purge = driver::PurgeKind::Clear;
     EXPECT_TRUE(k.FramedExchange(p));
@@ -108,58 +113,6 @@ TEST_F(Exchange, PurgeOnceOrPerAttempt) {
                                                  {Kind::Purge, 12},
                                                  {Kind::Write, platform::MARKPARITY},
                                                  {Kind::Write, platform::SPACEPARITY}}));
-}
-
-TEST_F(Exchange, TheLastPermittedAttemptMaySucceed) {
-    driver::RetryCount = 4;
-    reg.silentFrames = 3;
-    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
-    EXPECT_EQ(reg.frames.size(), 4u);
-    reg.frames.clear();
-    reg.silentFrames = 4;
-    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
-    EXPECT_EQ(reg.frames.size(), 4u);
-    reg.frames.clear();
-    reg.silentFrames = 2;
-    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2))); // its own number of attempts
-    EXPECT_EQ(reg.frames.size(), 2u);
-}
-
-TEST_F(Exchange, EveryFailedAttemptPausesTheLastOneToo) {
-    reg.silentFrames = 100;
-    auto p = Params(driver::PurgePlacement::Once, 3);
-    uint64_t t0 = Elapsed();
-    EXPECT_FALSE(k.FramedExchange(p));
-    // Each attempt: the poll answered at the first queue query, 151 ms for the echo, 10 ms pause.
-    EXPECT_EQ(Elapsed() - t0, 3u * (1 + 151 + 10));
-    p.Pause = false;
-    t0 = Elapsed();
-    EXPECT_FALSE(k.FramedExchange(p));
-    EXPECT_EQ(Elapsed() - t0, 3u * (1 + 151));
-}
-
-TEST_F(Exchange, TheEchoMustBeTheChecksumAndComeInTime) {
-    reg.wrongEchoFrames = 1;
-    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 1)));
-    auto p = Params(driver::PurgePlacement::Once, 1);
-    p.AckWait = 2000;
-    line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
-            l.Answer({0x05});
-        else
-            l.Answer({b.back()}, 1990);
-    });
-    EXPECT_TRUE(k.FramedExchange(p));
-    p.AckWait = 1900;
-    EXPECT_FALSE(k.FramedExchange(p));
-}
-
-TEST_F(Exchange, AFailedSelectionFailsTheAttemptWithoutAFrame) {
-    reg.statusAnswers = {0x85, 0x85};
-    EXPECT_FALSE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2)));
-    EXPECT_TRUE(reg.frames.empty());
-    reg.statusAnswers = {0x85};
-    EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once, 2)));
 }
 
 class Answers : public Exchange {
@@ -174,40 +127,7 @@ protected:
         p.AnswerWait = 300;
         return p;
     }
-    void SetUp() override {
-        Exchange::SetUp();
-        reg.Load(reg.ram, 0x1000, {0xA1, 0xA2, 0xA3});
-    }
 };
-
-TEST_F(Answers, FixedAnswerGivesItsDataBytes) {
-    Bytes data;
-    uint8_t checksum = 0;
-    ASSERT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5), &data, &checksum));
-    EXPECT_EQ(HexText(data), "A1 A2 A3");
-    EXPECT_EQ(checksum, driver::AnswerChecksum(3, data));
-}
-
-TEST_F(Answers, FixedAnswerMustArriveWholeWithinItsWait) {
-    reg.shortAnswers = 1;
-    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
-    reg.answerDelay = 280;
-    EXPECT_TRUE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
-    reg.answerDelay = 320;
-    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5)));
-}
-
-TEST_F(Answers, AWrongChecksumFailsOnlyWhereItIsTested) {
-    Bytes data;
-    reg.badAnswerChecksums = 1;
-    EXPECT_FALSE(k.FramedExchange(Read(driver::AnswerKind::Fixed, 5), &data));
-    EXPECT_TRUE(data.empty()); // nothing handed back from a failed exchange
-    reg.badAnswerChecksums = 1;
-    auto p = Read(driver::AnswerKind::Fixed, 5);
-    p.TestChecksum = false;
-    EXPECT_TRUE(k.FramedExchange(p, &data));
-    EXPECT_EQ(HexText(data), "A1 A2 A3");
-}
 
 TEST_F(Answers, FixedAnswerReadsItsCountNotTheLengthByte) {
     // The length byte says 2, the exchange expects 3 data bytes: it reads 3 and tests K' over them.

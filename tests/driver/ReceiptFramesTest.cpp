@@ -1,7 +1,6 @@
 // The frames of the article dialogue and of the receipt commands, byte for byte, with their
 // exchanges, trace lines and error codes.
 #include "DriverFixture.h"
-#include "TestRegister.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
 #include "platform/Exceptions.h"
@@ -37,6 +36,8 @@ protected:
         Lines all = TraceLines();
         return Lines(all.begin() + std::ptrdiff_t(traceMark), all.end());
     }
+    // Register 5 that echoes every frame but the first `unanswered` ones, and answers nothing more.
+    void Echoing(int unanswered = 0) { EchoingRegister(line, frames, unanswered); }
     // Register 5 that echoes every frame and answers the frames of `command` with these bytes.
     void AnswerWith(uint8_t command, std::vector<Bytes> answers) {
         line.SetRule([this, command, answers, n = std::size_t(0)](testsupport::ScriptedLine& l,
@@ -77,14 +78,14 @@ TEST_F(ReceiptFrames, ArticleLinesOnBothLayouts) {
     for (const Case& c : cases) {
         for (char separator : {'.', ','}) {
             platform::Formats().DecimalSeparator = separator;
-            TestRegister reg(line, {5});
+            Echoing();
             k.ModelType = c.model;
             traceMark = TraceLines().size();
             TSaleSlot sale = Milk("12.34", c.quantity);
             bool withQuantity = std::string(c.quantity) != "1";
             ASSERT_TRUE(withQuantity ? k.AnswerOnPLUQTY(sale) : k.AnswerOnPLU(sale)) << c.name;
-            ASSERT_EQ(reg.frames.size(), 1u);
-            EXPECT_EQ(HexText(reg.frames[0]), c.frame) << c.name;
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(HexText(frames[0]), c.frame) << c.name;
             // The frame in the trace: every byte followed by a blank.
             EXPECT_EQ(NewTrace(), Lines{std::string(c.name) + ":" + c.frame + " "}) << c.name;
         }
@@ -111,14 +112,14 @@ TEST_F(ReceiptFrames, FieldConversions) {
         {1, Milk("1", "-1.5", 1), "00 00 00 64 31 FF FF FF 6A 02"},
     };
     for (const Case& c : cases) {
-        TestRegister reg(line, {5});
+        Echoing();
         k.ModelType = c.model;
         ASSERT_TRUE(k.AnswerOnPLUQTY(c.sale));
-        const Bytes& f = reg.frames.at(0);
+        const Bytes& f = frames.at(0);
         EXPECT_EQ(HexText(Bytes(f.begin() + 20, f.end() - 1)), c.fields) << HexText(f);
     }
     // Names: the first 18 characters, or blanks up to 18.
-    TestRegister reg(line, {5});
+    Echoing();
     TSaleSlot longName = Milk();
     longName.Name = "ABCDEFGHIJKLMNOPQRST";
     ASSERT_TRUE(k.AnswerOnPLU(longName));
@@ -126,18 +127,17 @@ TEST_F(ReceiptFrames, FieldConversions) {
     ASSERT_TRUE(k.AnswerOnPLU(longName));
     longName.Name = "Молоко"_cp;
     ASSERT_TRUE(k.AnswerOnPLU(longName));
-    EXPECT_EQ(std::string(reg.frames[0].begin() + 2, reg.frames[0].begin() + 20), "ABCDEFGHIJKLMNOPQR");
-    EXPECT_EQ(std::string(reg.frames[1].begin() + 2, reg.frames[1].begin() + 20), std::string(18, ' '));
-    EXPECT_EQ(std::string(reg.frames[2].begin() + 2, reg.frames[2].begin() + 20),
-              "Молоко"_cp + std::string(12, ' '));
+    EXPECT_EQ(std::string(frames[0].begin() + 2, frames[0].begin() + 20), "ABCDEFGHIJKLMNOPQR");
+    EXPECT_EQ(std::string(frames[1].begin() + 2, frames[1].begin() + 20), std::string(18, ' '));
+    EXPECT_EQ(std::string(frames[2].begin() + 2, frames[2].begin() + 20), "Молоко"_cp + std::string(12, ' '));
 }
 
 TEST_F(ReceiptFrames, ArticleCodeWithoutTraceLine) {
-    TestRegister reg(line, {5});
+    Echoing();
     ASSERT_TRUE(k.ReturnPLU("1"));
     ASSERT_TRUE(k.ReturnPLU("1234567890123"));
-    EXPECT_EQ(HexText(reg.frames[0]), "0D 0B 30 30 30 30 30 30 30 30 30 30 30 31 A6");
-    EXPECT_EQ(std::string(reg.frames[1].begin() + 2, reg.frames[1].end() - 1), "123456789012");
+    EXPECT_EQ(HexText(frames[0]), "0D 0B 30 30 30 30 30 30 30 30 30 30 30 31 A6");
+    EXPECT_EQ(std::string(frames[1].begin() + 2, frames[1].end() - 1), "123456789012");
     EXPECT_TRUE(NewTrace().empty());
     EXPECT_EQ(Purges(), (std::vector<uint32_t>{12, 12, 12, 12})); // clear purge, then the selection's
 }
@@ -170,15 +170,14 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
          "ERROR SendDiscount ошибка вызова ф-ции"_cp, 200},
     };
     for (const Case& c : cases) {
-        TestRegister reg(line, {5});
-        reg.silentFrames = 100;
+        Echoing(100);
         k.ModelType = c.model;
         driver::LastError = 13;
         traceMark = TraceLines().size();
         line.ClearEvents();
         uint64_t t0 = Elapsed();
         EXPECT_FALSE(c.run(k));
-        EXPECT_EQ(reg.frames.size(), 10u);
+        EXPECT_EQ(frames.size(), 10u);
         // Each attempt: its clear purge, the selection (purge, 1 ms poll), the echo wait; no pause.
         EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1)) << c.line;
         EXPECT_EQ(Purges(), std::vector<uint32_t>(20, 12)) << c.line; // clear purges only
@@ -186,18 +185,17 @@ TEST_F(ReceiptFrames, DialogueCommandsThatNeverGetTheirEcho) {
         EXPECT_EQ(NewTrace().back(), c.line);
     }
     // The echo of the last permitted attempt is enough.
-    TestRegister reg(line, {5});
-    reg.silentFrames = 9;
+    Echoing(9);
     k.ModelType = 1;
     EXPECT_TRUE(k.AnswerOnPLU(Milk()));
-    EXPECT_EQ(reg.frames.size(), 10u);
+    EXPECT_EQ(frames.size(), 10u);
 }
 
 TEST_F(ReceiptFrames, PriceTooLargeForTheNarrowField) {
-    TestRegister reg(line, {5});
+    Echoing();
     TSaleSlot sale = Milk("21474836.48", "0.001");
     EXPECT_THROW(k.AnswerOnPLUQTY(sale), platform::EConvertError);
-    EXPECT_TRUE(reg.frames.empty());
+    EXPECT_TRUE(frames.empty());
     EXPECT_EQ(NewTrace(), Lines{"ERROR AnswerOnPLUQTY ошибка вызова ф-ции"_cp});
     k.ModelType = 10; // the wide field takes it
     EXPECT_TRUE(k.AnswerOnPLUQTY(sale));
@@ -205,16 +203,16 @@ TEST_F(ReceiptFrames, PriceTooLargeForTheNarrowField) {
 
 TEST_F(ReceiptFrames, HeaderAndFooter) {
     const std::string shop = "SHOP" + std::string(14, ' ');
-    TestRegister reg(line, {5});
+    Echoing();
     ASSERT_TRUE(k.SendTitleBottom(0, 0, "", "", "", "", "", ""));
     ASSERT_TRUE(k.SendTitleBottom(1, 0, shop, "", "", "", "", ""));
     k.ModelType = 5;
     ASSERT_TRUE(k.SendTitleBottom(1, 0, shop, "", "", "", "", ""));
-    EXPECT_EQ(HexText(reg.frames[0]), "03 21 00 00 DB");
-    EXPECT_EQ(HexText(reg.frames[1]), "16 21 01 00 53 48 4F 50" + Blanks14 + " 00 CD");
-    EXPECT_EQ(HexText(reg.frames[2]), "1C 21 01 00 53 48 4F 50" + Blanks14 + " 20 20 20 20 20 20 00 07");
-    EXPECT_EQ(reg.frames[1].size(), 24u);
-    EXPECT_EQ(reg.frames[2].size(), 30u);
+    EXPECT_EQ(HexText(frames[0]), "03 21 00 00 DB");
+    EXPECT_EQ(HexText(frames[1]), "16 21 01 00 53 48 4F 50" + Blanks14 + " 00 CD");
+    EXPECT_EQ(HexText(frames[2]), "1C 21 01 00 53 48 4F 50" + Blanks14 + " 20 20 20 20 20 20 00 07");
+    EXPECT_EQ(frames[1].size(), 24u);
+    EXPECT_EQ(frames[2].size(), 30u);
 
     // Three of each: the header lines first, each with its 0x00.
     std::string l[6];
@@ -222,9 +220,9 @@ TEST_F(ReceiptFrames, HeaderAndFooter) {
         l[i] = std::string(18, char('A' + i));
     for (uint8_t model : {1, 10}) {
         k.ModelType = model;
-        reg.frames.clear();
+        frames.clear();
         ASSERT_TRUE(k.SendTitleBottom(3, 3, l[0], l[1], l[2], l[3], l[4], l[5]));
-        const Bytes& f = reg.frames.at(0);
+        const Bytes& f = frames.at(0);
         std::size_t block = model == 1 ? 19 : 25;
         EXPECT_EQ(f.size(), model == 1 ? 119u : 155u);
         EXPECT_EQ(f[0], model == 1 ? 0x75 : 0x99);
@@ -238,13 +236,13 @@ TEST_F(ReceiptFrames, HeaderAndFooter) {
     }
     // A footer without a header.
     k.ModelType = 1;
-    reg.frames.clear();
+    frames.clear();
     ASSERT_TRUE(k.SendTitleBottom(0, 1, l[0], l[1], l[2], "FOOT", l[4], l[5]));
-    EXPECT_EQ(std::string(reg.frames[0].begin() + 4, reg.frames[0].begin() + 23),
+    EXPECT_EQ(std::string(frames[0].begin() + 4, frames[0].begin() + 23),
               "FOOT" + std::string(14, ' ') + '\0');
     EXPECT_TRUE(NewTrace().empty());
 
-    reg.silentFrames = 100;
+    Echoing(100);
     EXPECT_FALSE(k.SendTitleBottom(0, 0, "", "", "", "", "", ""));
     k.ModelType = 6;
     EXPECT_FALSE(k.SendTitleBottom(0, 0, "", "", "", "", "", ""));
@@ -332,14 +330,13 @@ TEST_F(ReceiptFrames, CashlessCloseNeverAnswered) {
     bool reported = false;
     k.OnError = [&](driver::TZOR100K*) { reported = true; };
     for (const Case& c : cases) {
-        TestRegister reg(line, {5});
-        reg.silentFrames = 100;
+        Echoing(100);
         k.ModelType = c.model;
         reported = false;
         traceMark = TraceLines().size();
         uint64_t t0 = Elapsed();
         EXPECT_FALSE(k.CloseCreditCheck());
-        EXPECT_EQ(reg.frames.size(), 10u);
+        EXPECT_EQ(frames.size(), 10u);
         EXPECT_EQ(Elapsed() - t0, 10u * (1 + c.ackWait + 1 + 10)) << int(c.model);
         EXPECT_EQ(driver::LastError, 2);
         EXPECT_TRUE(reported);

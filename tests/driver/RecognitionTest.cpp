@@ -1,5 +1,5 @@
-#include "DriverFixture.h"
-#include "TestRegister.h"
+// Model recognition against a simulated register whose ROM and RAM the cases write byte by byte.
+#include "SimFixture.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 
@@ -33,17 +33,26 @@ struct IdBlock {
     }
 };
 
-class Recognition : public DriverTest {
+class Recognition : public SimDriverTest {
 protected:
+    void SetUp() override {
+        Wipe(reg.Ram());
+        Wipe(reg.Rom());
+        simLine.Attach(reg);
+    }
+    static void Wipe(std::vector<uint8_t>& memory) { std::fill(memory.begin(), memory.end(), 0); }
+    void Deaf(uint8_t command, int firstDataByte = sim::AnyData) {
+        reg.AddFault({sim::FaultKind::NoEcho, sim::Forever, command, 0, firstDataByte});
+    }
     // A register of the given block whose settings at `map` are all on, with a largest sale sum.
     void Prepare(const IdBlock& id, uint32_t map, Bytes maxSum = {0x00, 0x00, 0x27, 0x10}) {
-        reg.Load(reg.rom, 0xFFE1, id.Bytes31());
+        reg.Poke(reg.Rom(), 0xFFE1, id.Bytes31());
         if (map == 0)
             return;
         const driver::TMemoryMap& m = driver::MemoryMaps[map - 1];
         for (uint16_t offset : {1, 4, 7, 14})
-            reg.ram[uint16_t(m.AddrSettings + offset)] = 1;
-        reg.Load(reg.ram, m.AddrMaxSum, maxSum);
+            reg.Poke(reg.Ram(), uint16_t(uint16_t(m.AddrSettings + offset)), {1});
+        reg.Poke(reg.Ram(), m.AddrMaxSum, maxSum);
     }
     Lines TraceAfterOpen() const {
         Lines lines = TraceLines();
@@ -53,12 +62,12 @@ protected:
     // Addresses of the external-RAM reads the register took.
     std::vector<uint16_t> RamReads() const {
         std::vector<uint16_t> out;
-        for (const auto& f : reg.frames)
+        for (const auto& f : Frames())
             if (f[1] == 0x06)
                 out.push_back(uint16_t(f[2] | f[3] << 8));
         return out;
     }
-    TestRegister reg{line, {5}};
+    sim::Register reg = sim::Register::OfModel(7, 5);
     driver::TZOR100K k;
 };
 
@@ -82,11 +91,11 @@ TEST_F(Recognition, Model7FromLayoutA) {
     EXPECT_EQ(TraceLines(), (Lines{"Открытие устройства \\\\.\\COM1"_cp, "Поиск кассы..."_cp,
                                    "Найдена касса с номером 5"_cp, "КМ ЗОР-100 версия 1005 КС ПО 5469"_cp}));
     // ROM block, the four setting bytes (+14, +4, +7, +1), the largest sale sum, work mode 0.
-    ASSERT_EQ(reg.frames.size(), 7u);
-    EXPECT_EQ(HexText(reg.frames[0]), "04 14 E1 FF 1F E8");
+    ASSERT_EQ(Frames().size(), 7u);
+    EXPECT_EQ(HexText(Frames()[0]), "04 14 E1 FF 1F E8");
     EXPECT_EQ(RamReads(), (std::vector<uint16_t>{0x484E + 14, 0x484E + 4, 0x484E + 7, 0x484E + 1, 0x4929}));
-    EXPECT_EQ(HexText(reg.frames[5]), "04 06 29 49 04 7F");
-    EXPECT_EQ(HexText(reg.frames[6]), "02 12 00 EB");
+    EXPECT_EQ(HexText(Frames()[5]), "04 06 29 49 04 7F");
+    EXPECT_EQ(HexText(Frames()[6]), "02 12 00 EB");
 }
 
 struct ModelCase {
@@ -148,8 +157,8 @@ TEST_F(Recognition, Model2WithAnUnlistedChecksumGetsNoMapOfItsOwn) {
         Prepare(id, 0);
         // Every entry is 0 at load: the setting reads go to the addresses 14, 4, 7 and 1.
         for (uint16_t offset : {1, 4, 7, 14})
-            reg.ram[offset] = 1;
-        reg.frames.clear();
+            reg.Poke(reg.Ram(), uint16_t(offset), {1});
+        ForgetWhatHappened();
         ASSERT_TRUE(fresh.Connect()) << std::hex << version;
         EXPECT_EQ(fresh.ModelType, 2);
         EXPECT_EQ(driver::MemoryMap, driver::TMemoryMap{});
@@ -159,7 +168,7 @@ TEST_F(Recognition, Model2WithAnUnlistedChecksumGetsNoMapOfItsOwn) {
     // After an earlier connection the reads use that connection's map.
     driver::SelectMemoryMap(3);
     Prepare(IdBlock{false, 0x1001, 0x17, 0x03, 0x09, 0x00, 0x01}, 3);
-    reg.frames.clear();
+    ForgetWhatHappened();
     k.NetNumber = 5;
     ASSERT_TRUE(k.Connect());
     EXPECT_EQ(driver::MemoryMap, driver::MemoryMaps[2]);
@@ -173,7 +182,7 @@ TEST_F(Recognition, TheLayoutDecidesBetweenModels5And3) {
     EXPECT_EQ(driver::MemoryMap, driver::MemoryMaps[3]);
     EXPECT_EQ(k.MaxSum, 999999); // 0 in five bytes means no limit
     k.Disconnect();
-    reg.rom = {};
+    Wipe(reg.Rom());
     Prepare(IdBlock{false, 0x1000}, 3, Hex("00 00 00 00"));
     ASSERT_TRUE(k.Connect());
     EXPECT_EQ(k.ModelType, 3);
@@ -198,8 +207,8 @@ TEST_F(Recognition, LargestSaleSums) {
     };
     for (const auto& c : cases) {
         driver::ResetDriverState();
-        reg.ram = {};
-        reg.rom = {};
+        Wipe(reg.Ram());
+        Wipe(reg.Rom());
         driver::TZOR100K fresh;
         fresh.NetNumber = 5;
         Prepare(IdBlock{c.layoutB, c.version}, c.map, Hex(c.bytes));
@@ -217,8 +226,8 @@ TEST_F(Recognition, FirmwareDates) {
     const Case cases[] = {
         {0x17, 0x03, 0x09, 39889}, {0x01, 0x01, 0x00, 36526}, {0x31, 0x12, 0x99, 73050},
         {0x29, 0x02, 0x08, 39507}, {0x1A, 0x03, 0x09, 0},     {0x17, 0x0A, 0x09, 0},
-        {0x29, 0x02, 0x09, 0},     {0x31, 0x04, 0x09, 0},     {0x00, 0x03, 0x09, 0},
-        {0x17, 0x13, 0x09, 0},     {0x17, 0x00, 0x09, 0},
+        {0x29, 0x02, 0x09, 0},     {0x31, 0x02, 0x09, 0},     {0x31, 0x04, 0x09, 0},
+        {0x00, 0x03, 0x09, 0},     {0x17, 0x13, 0x09, 0},     {0x17, 0x00, 0x09, 0},
     };
     for (const auto& c : cases) {
         k.Disconnect();
@@ -248,6 +257,7 @@ TEST_F(Recognition, UnknownVersionFailsWithError3AlsoAfterAKnownModel) {
     EXPECT_EQ(lines, (Lines{"Открытие устройства \\\\.\\COM1"_cp, " версия 2000 КС ПО ABCD"_cp,
                             "Закрытие устройства \\\\.\\COM1"_cp,
                             "ERROR (3) Данная версия ПО ККМ не поддерживается."_cp}));
+    EXPECT_EQ(Frames().back(), Hex("04 14 E1 FF 1F E8")) << "no setting byte read";
 }
 
 TEST_F(Recognition, UnknownVersionInLayoutB) {
@@ -268,7 +278,7 @@ class Settings : public Recognition, public ::testing::WithParamInterface<Settin
 TEST_P(Settings, Byte) {
     const SettingCase& c = GetParam();
     Prepare(IdBlock{}, 2);
-    reg.ram[uint16_t(0x484E + c.offset)] = c.value;
+    reg.Poke(reg.Ram(), uint16_t(uint16_t(0x484E + c.offset)), {c.value});
     k.Connected = true;
     bool ok = k.Connect();
     EXPECT_EQ(ok, c.error == 0);
@@ -295,32 +305,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, Settings,
 
 TEST_F(Recognition, SwitchSettingsAreOnOnlyForOne) {
     Prepare(IdBlock{}, 2);
-    reg.ram[0x484E + 4] = 2;
-    reg.ram[0x484E + 14] = 0;
+    reg.Poke(reg.Ram(), uint16_t(0x484E + 4), {2});
+    reg.Poke(reg.Ram(), uint16_t(0x484E + 14), {0});
     ASSERT_TRUE(k.Connect());
     EXPECT_FALSE(k.DiscountsAllowed);
     EXPECT_FALSE(k.Round5);
 }
 
 TEST_F(Recognition, AFailedROMReadFailsWithError2) {
-    reg.silent = true;
+    reg.AddFault({sim::FaultKind::Silence, sim::Forever});
     uint64_t t0 = Elapsed();
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(Elapsed() - t0, 3u * (48 * 51 + 10)); // three full searches
+    EXPECT_EQ(Addresses().size(), 3u * 48);
     EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(driver::RetryCount, 10);
+    EXPECT_FALSE(k.Connected);
     EXPECT_FALSE(driver::PortHandle);
-    Lines lines = TraceLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
-              (Lines{"ERROR Ошибка чтения ПЗУ $FFE1"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
-                     "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
+    EXPECT_EQ(TraceLines(),
+              (Lines{"Открытие устройства \\\\.\\COM1"_cp, "Поиск кассы..."_cp, "Поиск кассы..."_cp,
+                     "Поиск кассы..."_cp, "ERROR Ошибка чтения ПЗУ $FFE1"_cp,
+                     "Закрытие устройства \\\\.\\COM1"_cp, "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
 }
 
 TEST_F(Recognition, AFailedSettingReadFailsWithError2) {
     Prepare(IdBlock{}, 2);
-    reg.deafTo = {0x06};
+    Deaf(sim::Command::ReadRam);
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(k.ModelType, 7) << "what was learned before the failure stays";
+    EXPECT_EQ(FramesOf(sim::Command::ReadRam),
+              std::vector<Bytes>(10, sim::RequestFrame(0x06, Hex("5C 48 01"))));
     Lines lines = TraceLines();
     EXPECT_EQ(Lines(lines.end() - 3, lines.end()),
               (Lines{"ERROR Ошибка чтения внешнего ОЗУ $485C"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
@@ -329,7 +344,7 @@ TEST_F(Recognition, AFailedSettingReadFailsWithError2) {
 
 TEST_F(Recognition, AFailedSumReadFailsWithError2) {
     Prepare(IdBlock{}, 2);
-    reg.deafWhen = [](const Bytes& f) { return f[1] == 0x06 && f[4] == 4; }; // the 4-byte read only
+    Deaf(sim::Command::ReadRam, 0x29); // the sum's read at 0x4929 only
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(driver::LastError, 2);
     EXPECT_TRUE(k.Round5); // the settings were read
@@ -341,19 +356,20 @@ TEST_F(Recognition, AFailedSumReadFailsWithError2) {
 
 TEST_F(Recognition, TheResultOfWorkMode0IsNotExamined) {
     Prepare(IdBlock{}, 2);
-    reg.deafTo = {0x12};
+    Deaf(sim::Command::WorkMode);
     EXPECT_TRUE(k.Connect());
     EXPECT_EQ(driver::LastError, 0);
-    EXPECT_EQ(reg.FrameCommands().back(), 0x12);
+    EXPECT_EQ(Frames().back()[1], 0x12);
 }
 
-TEST_F(Recognition, AMissingPortFailsWithError1) {
+TEST_F(DriverTest, AMissingPortFailsConnectWithError1) {
     constexpr uint32_t FileNotFound = 2;
     line.FailOpen(FileNotFound);
+    driver::TZOR100K k;
     k.Connected = true;
     EXPECT_FALSE(k.Connect());
     EXPECT_EQ(driver::LastError, 1);
-    EXPECT_TRUE(reg.frames.empty());
+    EXPECT_TRUE(line.Written().empty());
     EXPECT_FALSE(driver::PortHandle);
     EXPECT_TRUE(k.Connected); // kept: nothing was opened, so nothing is closed either
     // No closing line: the port never opened. The system text brings its own line break.
@@ -380,7 +396,7 @@ TEST_F(Recognition, ASecondDriverObjectReplacesTheProcessMap) {
     driver::TZOR100K other;
     other.NetNumber = 5;
     other.Disconnect();
-    reg.rom = {};
+    Wipe(reg.Rom());
     Prepare(IdBlock{true, 0x1007}, 4, Hex("00 00 0F 42 40"));
     ASSERT_TRUE(other.Connect());
     EXPECT_EQ(driver::MemoryMap, driver::MemoryMaps[3]);

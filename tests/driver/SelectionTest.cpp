@@ -1,6 +1,9 @@
+// Register selection on the scripted line: address bytes, parity, purges and the waits of each
+// poll, with registers that answer their address bytes as a rule of the line.
 #include "DriverFixture.h"
-#include "TestRegister.h"
 #include "platform/Text.h"
+
+#include <deque>
 
 namespace drivertest {
 namespace {
@@ -25,11 +28,27 @@ protected:
         lines.erase(lines.begin()); // "Открытие устройства ..."
         return lines;
     }
+    // Registers with these numbers answer their address byte: with the coming status bytes, then
+    // with the number itself (ready).
+    void Answering(std::vector<uint8_t> numbers, std::deque<uint8_t> statusBytes = {}) {
+        line.SetRule(
+            [numbers, statusBytes](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
+                if (parity != platform::MARKPARITY || b.size() != 1 ||
+                    std::find(numbers.begin(), numbers.end(), b[0]) == numbers.end())
+                    return;
+                uint8_t answer = b[0];
+                if (!statusBytes.empty()) {
+                    answer = statusBytes.front();
+                    statusBytes.pop_front();
+                }
+                l.Answer({answer});
+            });
+    }
     driver::TZOR100K k;
 };
 
 TEST_F(Selection, FirstSelectionSearchesThenOnlyPolls) {
-    TestRegister reg(line, {5});
+    Answering({5});
     EXPECT_EQ(k.SelectKKM(), 1);
     EXPECT_EQ(k.NetNumber, 5);
     EXPECT_EQ(line.CommState().Parity, platform::SPACEPARITY);
@@ -57,16 +76,21 @@ TEST_F(Selection, FirstSelectionSearchesThenOnlyPolls) {
 }
 
 TEST_F(Selection, WithTwoRegistersTheHighestAnsweringNumberWins) {
-    TestRegister reg(line, {3, 7});
+    Answering({3, 7});
     EXPECT_EQ(k.SelectKKM(), 1);
     EXPECT_EQ(k.NetNumber, 7);
     EXPECT_EQ(TraceAfterOpen(),
               (Lines{"Поиск кассы..."_cp, "Найдена касса с номером 3"_cp, "Найдена касса с номером 7"_cp}));
+    // The search asks every number, each that answers once, then polls the winner.
+    Bytes expected;
+    for (uint8_t j = 0; j <= 15; ++j)
+        expected.insert(expected.end(), j == 3 || j == 7 ? 1 : 3, j);
+    expected.push_back(7);
+    EXPECT_EQ(AddressBytes(), expected);
 }
 
 TEST_F(Selection, TheSearchLooksAtTheLowNibbleOnly) {
-    TestRegister reg(line, {5});
-    reg.statusAnswers = {0xC5}; // bits 4 to 7 are not looked at during the search
+    Answering({5}, {0xC5}); // bits 4 to 7 are not looked at during the search
     EXPECT_EQ(k.SelectKKM(), 1);
     EXPECT_EQ(k.NetNumber, 5);
 }
@@ -94,6 +118,7 @@ TEST_F(Selection, NoRegisterOnTheLine) {
     // The next selection searches again.
     EXPECT_EQ(k.SelectKKM(), -1);
     EXPECT_EQ(TraceAfterOpen(), (Lines{"Поиск кассы..."_cp, "Поиск кассы..."_cp}));
+    EXPECT_EQ(AddressBytes().size(), 96u);
 }
 
 struct PollCase {
@@ -109,8 +134,7 @@ class Polling : public Selection, public ::testing::WithParamInterface<PollCase>
 
 TEST_P(Polling, Answers) {
     const PollCase& c = GetParam();
-    TestRegister reg(line, {5});
-    reg.statusAnswers.assign(c.answers.begin(), c.answers.end());
+    Answering({5}, std::deque<uint8_t>(c.answers.begin(), c.answers.end()));
     k.NetNumber = 5;
     EXPECT_EQ(k.SelectKKM(), c.result);
     EXPECT_EQ(AddressBytes(), Bytes(c.polls, 5));
@@ -145,19 +169,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selection, ASilentRegisterWithAKnownNumber) {
-    TestRegister reg(line, {5});
-    reg.silent = true;
-    k.NetNumber = 5;
+    k.NetNumber = 5; // and nobody answers
     uint64_t t0 = Elapsed();
     EXPECT_EQ(k.SelectKKM(), -1);
     EXPECT_EQ(Elapsed() - t0, 51u);
     EXPECT_EQ(TraceAfterOpen(), Lines{"ERROR Касса не ответила на сетевой номер 5"_cp});
     EXPECT_EQ(k.NetNumber, 5); // kept: the next attempt polls the same number
+    Answering({5});
+    EXPECT_EQ(k.SelectKKM(), 1);
+    EXPECT_EQ(AddressBytes(), (Bytes{5, 5}));
 }
 
 TEST_F(Selection, NotReadyPollsFollowEachOtherWithoutAPause) {
-    TestRegister reg(line, {5});
-    reg.statusAnswers = {0x45, 0x45, 0x05};
+    Answering({5}, {0x45, 0x45, 0x05});
     k.NetNumber = 5;
     uint64_t t0 = Elapsed();
     EXPECT_EQ(k.SelectKKM(), 1);

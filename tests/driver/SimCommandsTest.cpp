@@ -1,4 +1,4 @@
-// Status query and control commands against the simulated register.
+// Control commands and line printing against the simulated register (the status query: StatusTest).
 #include "SimFixture.h"
 #include "driver/KKMStatus.h"
 
@@ -62,6 +62,66 @@ TEST_F(SimConnected, PrintedLinesArePaddedOrCutToTheirWidth) {
     EXPECT_EQ(Frames()[2].size(), 13u);
 }
 
+TEST_F(SimConnected, APrintedLineIsSentPaddedOrCutAfterItsModeByte) {
+    struct Case {
+        std::string text;
+        int32_t mode;
+        std::string sent; // the characters after the mode byte
+        uint8_t modeByte;
+    };
+    const Case cases[] = {
+        {"Hello", 0, "Hello            ", 0x12},
+        {"ABCDEFGHIJKLMNOPQRST", 0, "ABCDEFGHIJKLMNOPQ", 0x12},
+        {"", 0, std::string(17, ' '), 0x12},
+        {"Итого: 12.34"_cp, 0, "Итого: 12.34     "_cp, 0x12},
+        {"ABCDEFGHIJKLMNOPQRST", 1, "ABCDEFGHI", 0x0A},
+        {"Hi", 1, "Hi       ", 0x0A},
+    };
+    for (const auto& c : cases) {
+        ForgetWhatHappened();
+        ASSERT_TRUE(k.PrintString(c.text, c.mode));
+        ASSERT_EQ(Frames().size(), 1u);
+        const Bytes f = Frames()[0];
+        ASSERT_EQ(f.size(), c.sent.size() + 4);
+        EXPECT_EQ(f[0], c.sent.size() + 2);
+        EXPECT_EQ(f[1], 0x18);
+        EXPECT_EQ(f[2], c.modeByte);
+        EXPECT_EQ(std::string(f.begin() + 3, f.end() - 1), c.sent);
+        EXPECT_EQ(reg.printed.back(), c.sent);
+    }
+    ForgetWhatHappened();
+    ASSERT_TRUE(k.PrintString("Hello", 0));
+    EXPECT_EQ(HexText(Frames()[0]), "13 18 12 48 65 6C 6C 6F 20 20 20 20 20 20 20 20 20 20 20 20 4E");
+}
+
+TEST_F(SimConnected, ALineWithAnotherModeSendsNothing) {
+    driver::LastError = 2;
+    EXPECT_TRUE(k.PrintString("Hello", 2));
+    EXPECT_EQ(driver::LastError, 0);
+    EXPECT_TRUE(Frames().empty());
+    EXPECT_TRUE(Addresses().empty());
+}
+
+TEST_F(SimConnected, APrintNeedsThreeAnswerBytesWhateverTheyHold) {
+    reg.AddFault({FaultKind::ShortAnswer, sim::Forever, sim::Command::PrintLine});
+    EXPECT_FALSE(k.PrintString("x", 0));
+    EXPECT_EQ(FramesOf(0x18).size(), 10u); // retried
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(NewTraceLines().empty()); // no line, no report
+    reg.ClearFaults();
+    reg.AddFault({FaultKind::WrongAnswerChecksum, sim::Forever, sim::Command::PrintLine});
+    reg.AddFault({FaultKind::CorruptAnswer, sim::Forever, sim::Command::PrintLine});
+    EXPECT_TRUE(k.PrintString("x", 0));
+    EXPECT_EQ(driver::LastError, 0);
+}
+
+TEST_F(SimConnected, ASuccessfulLockLeavesThePreviousError) {
+    driver::LastError = 11;
+    EXPECT_TRUE(k.LockKKM());
+    EXPECT_TRUE(k.UnlockKKM());
+    EXPECT_EQ(driver::LastError, 11);
+}
+
 TEST_F(SimConnected, APrintWhoseAnswerNeverComesIsRetriedThenFailsWithCode2) {
     reg.AddFault({FaultKind::NoAnswer, sim::Forever, sim::Command::PrintLine});
     uint64_t start = clock.Elapsed();
@@ -86,25 +146,6 @@ TEST_F(SimConnected, AFailingSanctionIsTracedOncePerCall) {
     EXPECT_FALSE(k.SanctionOfWork());
     EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR SanctionOfWork ошибка вызова ф-ции"_cp});
     EXPECT_EQ(Frames(), std::vector<Bytes>(10, Hex("01 0F EF")));
-}
-
-TEST_F(SimConnected, TheStatusQueryMakesOneAttempt) {
-    reg.statusData = Hex("02 00 00 10 30 30 30 30 30 30 30 30 30 30 30 31");
-    driver::TKKMStatus status;
-    ASSERT_TRUE(k.GetKKMStatus(status));
-    EXPECT_EQ(status.State, 2);
-    EXPECT_EQ(status.Code, "1");
-    EXPECT_EQ(status.Number2, 1);
-    EXPECT_EQ(status.Byte4, 1);
-    EXPECT_EQ(status.Quantity, 1.0);
-    reg.AddFault({FaultKind::NoEcho, 1});
-    uint64_t start = clock.Elapsed();
-    driver::LastError = 4;
-    EXPECT_FALSE(k.GetKKMStatus(status));
-    EXPECT_NEAR(double(clock.Elapsed() - start), 201, 3);
-    EXPECT_EQ(driver::LastError, 4);
-    EXPECT_EQ(FramesOf(0x0E).size(), 2u);
-    EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR GetKKMStatus ошибка вызова ф-ции"_cp});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Connect against the simulated register: every firmware row, the odd identification blocks and
-// setting bytes, the frames on the line and the trace.
+// Connect against the simulated register's own firmware images: every firmware row, model 2's
+// checksums, the setting bytes and sums at each layout's cells, the frames on the line and the
+// trace (the identification block and cells byte by byte: RecognitionTest).
 #include "SimFixture.h"
 #include "driver/Check.h"
 #include "driver/MemoryMap.h"
@@ -73,14 +74,6 @@ TEST_F(SimConnect, TheFirstConnectSearchesThenPollsAndTraces) {
         EXPECT_EQ(f.detection, sim::Detection::Line) << "the driver set mark or space for every byte";
 }
 
-TEST_F(SimConnect, LayoutBAndLayoutAGiveDifferentModelsForTheSameVersion) {
-    Register b(sim::FindRow(sim::Layout::B, 0x1000, {0x54, 0x69}));
-    driver::TZOR100K k;
-    ASSERT_TRUE(ConnectTo(b, k));
-    EXPECT_EQ(k.ModelType, 5);
-    EXPECT_EQ(driver::MemoryMap, driver::MemoryMaps[3]);
-}
-
 TEST_F(SimConnect, ModelTwoWithAnUnlistedChecksumInAFreshProcessReadsTheZeroMap) {
     // In a fresh process the map is all zero: the network byte is read at address 7, which is 0.
     Register odd(sim::FindRow(sim::Layout::A, 0x1001, {0x12, 0x34}));
@@ -130,72 +123,6 @@ TEST_F(SimConnect, ModelTwoChecksumsChooseMapOneOrNone) {
     }
 }
 
-TEST_F(SimConnect, ADateByteThatIsNoDecimalLeavesTheDateAsItWas) {
-    Register reg = Register::OfModel(7);
-    reg.SetFirmwareDate(0x1A, 0x03, 0x09);
-    driver::TZOR100K k;
-    k.FirmwareDate = 12345;
-    ASSERT_TRUE(ConnectTo(reg, k));
-    EXPECT_EQ(k.FirmwareDate, 12345);
-    reg.SetFirmwareDate(0x31, 0x02, 0x09); // 31 February
-    k.Disconnect();
-    ASSERT_TRUE(k.Connect());
-    EXPECT_EQ(k.FirmwareDate, 12345);
-}
-
-TEST_F(SimConnect, AnUnknownVersionFailsWithCode3EvenAfterARecognisedOne) {
-    Register reg = Register::OfModel(7);
-    driver::TZOR100K k;
-    ASSERT_TRUE(ConnectTo(reg, k));
-    reg.Poke(reg.Rom(), 0xFFE1 + 27, {0x20, 0x00});
-    ForgetWhatHappened();
-    k.Disconnect();
-    EXPECT_FALSE(k.Connect());
-    EXPECT_EQ(driver::LastError, 3);
-    EXPECT_FALSE(k.Connected);
-    EXPECT_EQ(k.ModelType, 0);
-    EXPECT_TRUE(k.ModelName.empty());
-    EXPECT_EQ(k.FirmwareVersion, 0x2000);
-    EXPECT_FALSE(driver::PortHandle);
-    EXPECT_EQ(NewTraceLines(), (std::vector<std::string>{
-                                   "Закрытие устройства \\\\.\\COM1"_cp, "Открытие устройства \\\\.\\COM1"_cp,
-                                   " версия 2000 КС ПО 5469"_cp, "Закрытие устройства \\\\.\\COM1"_cp,
-                                   "ERROR (3) Данная версия ПО ККМ не поддерживается."_cp}));
-    EXPECT_EQ(Frames(), std::vector<Bytes>{Hex("04 14 E1 FF 1F E8")}) << "no setting byte read";
-}
-
-TEST_F(SimConnect, ADeadLineFailsTheFirstConnectAfterAbout7200Ms) {
-    driver::TZOR100K k;
-    EXPECT_FALSE(k.Connect());
-    EXPECT_NEAR(double(clock.Elapsed()), 7200, 200);
-    EXPECT_EQ(driver::LastError, 2);
-    EXPECT_EQ(driver::RetryCount, 10);
-    EXPECT_FALSE(k.Connected);
-    EXPECT_FALSE(driver::PortHandle);
-    EXPECT_EQ(Addresses().size(), 3u * 48);
-    EXPECT_EQ(TraceLines(), (std::vector<std::string>{"Открытие устройства \\\\.\\COM1"_cp,
-                                                      "Поиск кассы..."_cp, "Поиск кассы..."_cp,
-                                                      "Поиск кассы..."_cp, "ERROR Ошибка чтения ПЗУ $FFE1"_cp,
-                                                      "Закрытие устройства \\\\.\\COM1"_cp,
-                                                      "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
-}
-
-TEST_F(SimConnect, ASettingByteThatCannotBeReadFailsWithCode2AfterTenAttempts) {
-    Register reg = Register::OfModel(7, 2);
-    reg.AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadRam});
-    driver::TZOR100K k;
-    EXPECT_FALSE(ConnectTo(reg, k));
-    EXPECT_EQ(driver::LastError, 2);
-    EXPECT_EQ(k.ModelType, 7) << "what was learned before the failure stays";
-    EXPECT_EQ(FramesOf(0x06), std::vector<Bytes>(10, sim::RequestFrame(0x06, Hex("5C 48 01"))));
-    auto lines = TraceLines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{"ERROR Ошибка чтения внешнего ОЗУ $485C"_cp,
-                                        "Закрытие устройства \\\\.\\COM1"_cp,
-                                        "ERROR (2) Ошибка интерфейса с ККМ."_cp}));
-}
-
 struct SettingCase {
     uint16_t offset;
     int code;
@@ -225,16 +152,6 @@ INSTANTIATE_TEST_SUITE_P(NetworkAndDepartments, SimSettingBytes,
                                            SettingCase{
                                                sim::Setting::Departments, 35,
                                                "ERROR (35) На ККМ не включен режим \"Есть отделы\"."}));
-
-TEST_F(SimConnect, SettingBytesOtherThanOneAreOff) {
-    Register reg = Register::OfModel(1);
-    reg.SetSetting(sim::Setting::Discounts, 2);
-    reg.SetSetting(sim::Setting::Round5, 1);
-    driver::TZOR100K k;
-    ASSERT_TRUE(ConnectTo(reg, k));
-    EXPECT_FALSE(k.DiscountsAllowed);
-    EXPECT_TRUE(k.Round5);
-}
 
 struct SumCase {
     int model;

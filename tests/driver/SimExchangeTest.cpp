@@ -1,6 +1,7 @@
 // Framed exchanges and memory reads against the simulated register: retries, purges, faults and
 // the waits on the virtual clock.
 #include "SimFixture.h"
+#include "driver/Frame.h"
 
 namespace drivertest {
 namespace {
@@ -45,6 +46,46 @@ TEST_F(SimExchange, AWrongAnswerChecksumFailsEveryAttempt) {
     auto purges = simLine.Purges();
     EXPECT_EQ(std::count(purges.begin(), purges.end(), 15u), 1);
 }
+
+struct ReadCase {
+    const char* name;
+    std::vector<uint8_t>& (Register::*memory)();
+    bool (driver::TZOR100K::*read)(uint16_t, uint16_t, std::span<uint8_t>);
+    uint16_t address;
+    const char* frame;
+    std::string failure;
+};
+
+class SimMemoryReads : public SimExchange, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SimMemoryReads, FrameAndFailureLine) {
+    const ReadCase& c = GetParam();
+    reg.Poke((reg.*c.memory)(), c.address, {0x11, 0x22, 0x33});
+    std::array<uint8_t, 3> b{};
+    ASSERT_TRUE((k.*c.read)(c.address, 3, b));
+    EXPECT_EQ(HexText(Bytes(b.begin(), b.end())), "11 22 33");
+    EXPECT_EQ(Frames(), std::vector<Bytes>{Hex(c.frame)});
+    EXPECT_EQ(simLine.Purges().front(), 15u) << "a full purge first";
+
+    reg.AddFault({FaultKind::Silence, sim::Forever});
+    driver::RetryCount = 4;
+    EXPECT_FALSE((k.*c.read)(c.address, 3, b));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_EQ(driver::RetryCount, 4);
+    auto lines = NewTraceLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.failure);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SimMemoryReads,
+    ::testing::Values(ReadCase{"ExternalRAM", &Register::Ram, &driver::TZOR100K::ReadExtRAM, 0x0B3A,
+                               "04 06 3A 0B 03 AD", "ERROR Ошибка чтения внешнего ОЗУ $0B3A"_cp},
+                      ReadCase{"EEPROM", &Register::Eeprom, &driver::TZOR100K::ReadEEPROM, 0x2516,
+                               "04 16 16 25 03 A7", "ERROR Ошибка чтения РПЗУ $2516"_cp},
+                      ReadCase{"ROM", &Register::Rom, &driver::TZOR100K::ReadROM, 0xFFE1, "04 14 E1 FF 03 04",
+                               "ERROR Ошибка чтения ПЗУ $FFE1"_cp}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RetryCase {
     FaultKind kind;
@@ -117,6 +158,11 @@ TEST_F(SimExchange, ARomReadMakesThreeAttemptsAndRestoresTheRetryCount) {
     EXPECT_EQ(driver::LastError, 2);
     EXPECT_EQ(Frames(), std::vector<Bytes>(3, Hex("04 14 E1 FF 1F E8")));
     EXPECT_EQ(NewTraceLines(), std::vector<std::string>{"ERROR Ошибка чтения ПЗУ $FFE1"_cp});
+    // Its third attempt may succeed.
+    reg.ClearFaults();
+    reg.AddFault({FaultKind::NoEcho, 2});
+    EXPECT_TRUE(k.ReadROM(0xFFE1, 31, block));
+    EXPECT_EQ(driver::RetryCount, 7);
 }
 
 TEST_F(SimExchange, TheFirstRomReadOfANewDriverOnADeadLineFailsAfterAbout7200Ms) {
@@ -141,6 +187,119 @@ TEST_F(SimExchange, ARomAnswerLongerThanTheBufferFillsItAndDropsTheRest) {
     Bytes rom = reg.Peek(reg.Rom(), 0xFFE1, 31);
     EXPECT_EQ(Bytes(block.begin(), block.end()), rom);
     EXPECT_EQ(simLine.Pending(), 0u) << "the surplus is read, not left in the queue";
+    // The identification block read into 32 bytes: its last byte comes from past the top of the ROM.
+    reg.Poke(reg.Rom(), 0x0000, {0x77});
+    reg.SetHandler(sim::Command::ReadRom, [](Register& r, const sim::Request& q) {
+        return sim::Reply::Answer(r.Peek(r.Rom(), uint16_t(q.data[0] | q.data[1] << 8), q.data[2] + 1));
+    });
+    std::array<uint8_t, 32> whole{};
+    ASSERT_TRUE(k.ReadROM(0xFFE1, 31, whole));
+    EXPECT_EQ(whole[31], 0x77);
+}
+
+// A work-mode frame with the exchange's own parameters.
+driver::ExchangeParams WorkMode2(int attempts = 0) {
+    driver::ExchangeParams p;
+    p.Command = 0x12;
+    p.Data = {0x02};
+    p.Attempts = attempts;
+    return p;
+}
+
+TEST_F(SimExchange, TheLastPermittedAttemptMaySucceed) {
+    driver::RetryCount = 4;
+    reg.AddFault({FaultKind::NoEcho, 3});
+    EXPECT_TRUE(k.FramedExchange(WorkMode2()));
+    EXPECT_EQ(Frames().size(), 4u);
+    ForgetWhatHappened();
+    reg.AddFault({FaultKind::NoEcho, 4});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2()));
+    EXPECT_EQ(Frames().size(), 4u);
+    ForgetWhatHappened();
+    reg.ClearFaults();
+    reg.AddFault({FaultKind::NoEcho, 2});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(2))); // its own number of attempts
+    EXPECT_EQ(Frames().size(), 2u);
+}
+
+TEST_F(SimExchange, EveryFailedAttemptPausesTheLastOneToo) {
+    reg.AddFault({FaultKind::NoEcho, sim::Forever});
+    auto p = WorkMode2(3);
+    uint64_t t0 = clock.Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    // Each attempt: the poll answered at the first queue query, 151 ms for the echo, 10 ms pause.
+    EXPECT_EQ(Since(t0), 3u * (1 + 151 + 10));
+    p.Pause = false;
+    t0 = clock.Elapsed();
+    EXPECT_FALSE(k.FramedExchange(p));
+    EXPECT_EQ(Since(t0), 3u * (1 + 151));
+}
+
+TEST_F(SimExchange, TheEchoMustBeTheChecksumAndComeInTime) {
+    reg.AddFault({FaultKind::WrongEcho, 1});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(1)));
+    auto p = WorkMode2(1);
+    p.AckWait = 2000;
+    reg.echoDelay = 1990;
+    EXPECT_TRUE(k.FramedExchange(p));
+    p.AckWait = 1900;
+    EXPECT_FALSE(k.FramedExchange(p));
+}
+
+TEST_F(SimExchange, AFailedSelectionFailsTheAttemptWithoutAFrame) {
+    reg.AddFault({FaultKind::Refuse, 2});
+    EXPECT_FALSE(k.FramedExchange(WorkMode2(2)));
+    EXPECT_TRUE(Frames().empty());
+    reg.AddFault({FaultKind::Refuse, 1});
+    EXPECT_TRUE(k.FramedExchange(WorkMode2(2)));
+}
+
+class SimAnswers : public SimExchange {
+protected:
+    void SetUp() override {
+        SimExchange::SetUp();
+        reg.Poke(reg.Ram(), 0x1000, {0xA1, 0xA2, 0xA3});
+    }
+    // Three bytes at 0x1000 in one attempt, with a fixed answer of 5 bytes.
+    driver::ExchangeParams Read() {
+        driver::ExchangeParams p;
+        p.Command = 0x06;
+        p.Data = {0x00, 0x10, 0x03};
+        p.Attempts = 1;
+        p.Answer = driver::AnswerKind::Fixed;
+        p.AnswerBytes = 5;
+        p.AnswerWait = 300;
+        return p;
+    }
+};
+
+TEST_F(SimAnswers, AFixedAnswerGivesItsDataBytes) {
+    Bytes data;
+    uint8_t checksum = 0;
+    ASSERT_TRUE(k.FramedExchange(Read(), &data, &checksum));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
+    EXPECT_EQ(checksum, driver::AnswerChecksum(3, data));
+}
+
+TEST_F(SimAnswers, AFixedAnswerMustArriveWholeWithinItsWait) {
+    reg.AddFault({FaultKind::ShortAnswer, 1});
+    EXPECT_FALSE(k.FramedExchange(Read()));
+    reg.answerDelay = 280;
+    EXPECT_TRUE(k.FramedExchange(Read()));
+    reg.answerDelay = 320;
+    EXPECT_FALSE(k.FramedExchange(Read()));
+}
+
+TEST_F(SimAnswers, AWrongChecksumFailsOnlyWhereItIsTested) {
+    Bytes data;
+    reg.AddFault({FaultKind::WrongAnswerChecksum, 1});
+    EXPECT_FALSE(k.FramedExchange(Read(), &data));
+    EXPECT_TRUE(data.empty()); // nothing handed back from a failed exchange
+    reg.AddFault({FaultKind::WrongAnswerChecksum, 1});
+    auto p = Read();
+    p.TestChecksum = false;
+    EXPECT_TRUE(k.FramedExchange(p, &data));
+    EXPECT_EQ(HexText(data), "A1 A2 A3");
 }
 
 TEST_F(SimExchange, AnEepromReadGoesToItsOwnMemory) {

@@ -1,8 +1,9 @@
-#include "DriverFixture.h"
-#include "TestRegister.h"
+// The status query: its frame and purges on the scripted line; what it decodes from the register's
+// answers, and how it fails, against the simulated register.
+#include "SimFixture.h"
+#include "driver/Frame.h"
+#include "driver/KKMStatus.h"
 #include "platform/Text.h"
-
-#include <deque>
 
 namespace drivertest {
 namespace {
@@ -11,9 +12,33 @@ using namespace platform::literals;
 using Kind = testsupport::LineEvent::Kind;
 using Lines = std::vector<std::string>;
 
-class Status : public OpenPortTest {
+TEST_F(OpenPortTest, TheStatusQueryIsOneFrameOneAttemptAfterAClearPurge) {
+    // Ready, then the echo F0 and the answer of state 3.
+    line.AnswerNextWrites({Hex("05"), Hex("F0 01 03 FB")});
+    driver::TKKMStatus s;
+    ASSERT_TRUE(k.GetKKMStatus(s));
+    EXPECT_EQ(s.State, 3);
+    auto written = line.Written();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(HexText(written[1]), "01 0E F0");
+    auto purges = line.EventsOf(Kind::Purge);
+    ASSERT_EQ(purges.size(), 2u); // once before the selection, then the poll's own
+    EXPECT_EQ(purges[0].value, 12u);
+    EXPECT_EQ(line.Events().front().kind, Kind::Purge);
+    EXPECT_TRUE(TraceAfterOpen().empty());
+}
+
+class Status : public SimDriverTest {
 protected:
-    TestRegister reg{line, {5}};
+    void SetUp() override {
+        simLine.Attach(reg);
+        ASSERT_TRUE(k.OpenPort());
+        k.NetNumber = 5;
+        ForgetWhatHappened();
+    }
+    sim::Register reg = sim::Register::OfModel(7, 5);
+    Bytes& status = reg.statusData;
+    driver::TZOR100K k;
 };
 
 Bytes Code(const std::string& chars) {
@@ -27,25 +52,11 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-TEST_F(Status, OneFrameOneAttemptAfterAClearPurge) {
-    reg.status = {3};
-    driver::TKKMStatus s;
-    ASSERT_TRUE(k.GetKKMStatus(s));
-    EXPECT_EQ(s.State, 3);
-    ASSERT_EQ(reg.frames.size(), 1u);
-    EXPECT_EQ(HexText(reg.frames[0]), "01 0E F0");
-    auto purges = line.EventsOf(Kind::Purge);
-    ASSERT_EQ(purges.size(), 2u); // once before the selection, then the poll's own
-    EXPECT_EQ(purges[0].value, 12u);
-    EXPECT_EQ(line.Events().front().kind, Kind::Purge);
-    EXPECT_TRUE(TraceAfterOpen().empty());
-}
-
 TEST_F(Status, ArticleRequestDecoded) {
-    reg.status = Concat({Hex("02 00 00 10"), Code("000000000001")});
-    ASSERT_EQ(reg.status.size(), 16u);
+    status = Concat({Hex("02 00 00 10"), Code("000000000001")});
+    ASSERT_EQ(status.size(), 16u);
     // The first bytes of the answer as the register sends them.
-    Bytes answer = AnswerFrameOf(reg.status);
+    Bytes answer = AnswerFrameOf(status);
     EXPECT_EQ(HexText(Bytes(answer.begin(), answer.begin() + 5)), "10 02 00 00 10");
     driver::TKKMStatus s;
     ASSERT_TRUE(k.GetKKMStatus(s));
@@ -56,7 +67,7 @@ TEST_F(Status, ArticleRequestDecoded) {
     EXPECT_EQ(s.Code, "1");
     EXPECT_EQ(s.Quantity, 1.0);
 
-    reg.status = Concat({Hex("02 00 00 10"), Code("000000000001"), Hex("00 00 05 DC 03")});
+    status = Concat({Hex("02 00 00 10"), Code("000000000001"), Hex("00 00 05 DC 03")});
     ASSERT_TRUE(k.GetKKMStatus(s));
     EXPECT_EQ(s.Quantity, 1.5);
 }
@@ -73,7 +84,7 @@ TEST_F(Status, ArticleCodes) {
         {"ABC000000000", "ABC000000000"},
         {std::string("00\0\0\0\0\0\0\0\0\0\x31", 12), std::string("\0\0\0\0\0\0\0\0\0\x31", 10)}};
     for (const auto& c : cases) {
-        reg.status = Concat({Hex("02 00 00 00"), Code(c.chars)});
+        status = Concat({Hex("02 00 00 00"), Code(c.chars)});
         driver::TKKMStatus s;
         ASSERT_TRUE(k.GetKKMStatus(s));
         EXPECT_EQ(s.Code, c.code);
@@ -87,7 +98,7 @@ TEST_F(Status, SaleLineTakenAmounts) {
     };
     for (const Case& c :
          {Case{"00 00 04 D2", 12.34}, Case{"00 00 00 05", 0.05}, Case{"FF FF FF 9C", -1.00}}) {
-        reg.status = Concat({Hex("07 09 01 21 04 05"), Hex(c.amount)});
+        status = Concat({Hex("07 09 01 21 04 05"), Hex(c.amount)});
         driver::TKKMStatus s;
         ASSERT_TRUE(k.GetKKMStatus(s));
         EXPECT_EQ(s.State, 7);
@@ -101,7 +112,7 @@ TEST_F(Status, SaleLineTakenAmounts) {
 
 TEST_F(Status, ClosedReceiptDecoded) {
     // d1-d2 number, d3-d4 number, d5..d10 bytes, d11-d14 and d15-d18 amounts.
-    reg.status = Concat({Hex("01 02 01 34 12 05 06 07 08 09 0A"), Hex("FF FF FF 9C"), Hex("00 01 E2 40")});
+    status = Concat({Hex("01 02 01 34 12 05 06 07 08 09 0A"), Hex("FF FF FF 9C"), Hex("00 01 E2 40")});
     driver::TKKMStatus s;
     ASSERT_TRUE(k.GetKKMStatus(s));
     EXPECT_EQ(s.State, 1);
@@ -116,7 +127,7 @@ TEST_F(Status, ClosedReceiptDecoded) {
     EXPECT_DOUBLE_EQ(s.Amount3, -1.00);
     EXPECT_DOUBLE_EQ(s.Amount2, 1234.56);
     for (uint8_t state : {5, 9}) {
-        reg.status[0] = state;
+        status[0] = state;
         ASSERT_TRUE(k.GetKKMStatus(s));
         EXPECT_EQ(s.State, state);
         EXPECT_DOUBLE_EQ(s.Amount2, 1234.56);
@@ -125,10 +136,10 @@ TEST_F(Status, ClosedReceiptDecoded) {
 
 TEST_F(Status, OtherStatesWriteOnlyTheState) {
     driver::TKKMStatus s;
-    reg.status = Concat({Hex("02 00 00 10"), Code("000000000042")});
+    status = Concat({Hex("02 00 00 10"), Code("000000000042")});
     ASSERT_TRUE(k.GetKKMStatus(s));
     s.Amount1 = 7.5;
-    reg.status = Hex("03 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
+    status = Hex("03 FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF");
     ASSERT_TRUE(k.GetKKMStatus(s));
     EXPECT_EQ(s.State, 3);
     EXPECT_EQ(s.Code, "42"); // from the earlier answer
@@ -138,16 +149,16 @@ TEST_F(Status, OtherStatesWriteOnlyTheState) {
 
 TEST_F(Status, AShortAnswerIsDecodedFromItsChecksumAndZeros) {
     // State 7 with only d0..d6: d7 is K', d8 and d9 are zero.
-    reg.status = Hex("07 00 00 01 02 03 04");
-    uint8_t checksum = AnswerFrameOf(reg.status).back();
+    status = Hex("07 00 00 01 02 03 04");
+    uint8_t checksum = AnswerFrameOf(status).back();
     driver::TKKMStatus s;
     ASSERT_TRUE(k.GetKKMStatus(s));
     EXPECT_DOUBLE_EQ(s.Amount1, int32_t(0x04u << 24 | uint32_t(checksum) << 16) / 100.0);
 }
 
 TEST_F(Status, AWrongChecksumIsAccepted) {
-    reg.status = Hex("09 00 00");
-    reg.badAnswerChecksums = 1;
+    status = Hex("09 00 00");
+    reg.AddFault({sim::FaultKind::WrongAnswerChecksum, 1});
     driver::TKKMStatus s;
     EXPECT_TRUE(k.GetKKMStatus(s));
     EXPECT_EQ(s.State, 9);
@@ -155,7 +166,7 @@ TEST_F(Status, AWrongChecksumIsAccepted) {
 
 struct StatusFailure {
     const char* name;
-    int fault; // 0 no echo, 1 wrong echo, 2 no length byte, 3 short answer, 4 refused, 5 silent register
+    sim::FaultKind fault;
     uint64_t elapsed;
 };
 
@@ -163,29 +174,8 @@ class StatusFailures : public Status, public ::testing::WithParamInterface<Statu
 
 TEST_P(StatusFailures, FailWithOneTraceLineAndTheRecordUntouched) {
     const StatusFailure& c = GetParam();
-    reg.status = Hex("02 00 00 10 30 30 30 30 30 30 30 30 30 30 30 31");
-    switch (c.fault) {
-    case 0:
-        reg.silentFrames = 1;
-        break;
-    case 1:
-        reg.wrongEchoFrames = 1;
-        break;
-    case 2:
-        line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-            l.Answer(parity == platform::MARKPARITY ? Hex("05") : Bytes{b.back()});
-        });
-        break;
-    case 3:
-        reg.shortAnswers = 1;
-        break;
-    case 4:
-        reg.statusAnswers = {0x85};
-        break;
-    case 5:
-        reg.silent = true;
-        break;
-    }
+    status = Hex("02 00 00 10 30 30 30 30 30 30 30 30 30 30 30 31");
+    reg.AddFault({c.fault, 1});
     driver::LastError = 13;
     driver::TKKMStatus s;
     s.State = 99;
@@ -196,29 +186,30 @@ TEST_P(StatusFailures, FailWithOneTraceLineAndTheRecordUntouched) {
     EXPECT_EQ(s.State, 99);
     EXPECT_EQ(s.Code, "x");
     EXPECT_EQ(driver::LastError, 13);
-    Lines lines = TraceAfterOpen();
+    Lines lines = NewTraceLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "ERROR GetKKMStatus ошибка вызова ф-ции"_cp);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ERROR GetKKMStatus ошибка вызова ф-ции"_cp), 1);
-    EXPECT_LE(reg.frames.size(), 1u);
+    EXPECT_LE(Frames().size(), 1u);
 }
 
 // Times: the poll answers at the first queue query (1 ms); each wait of 200 ms ends 1 ms past it.
-INSTANTIATE_TEST_SUITE_P(Cases, StatusFailures,
-                         ::testing::Values(StatusFailure{"NoEcho", 0, 1 + 201},
-                                           StatusFailure{"WrongEcho", 1, 1 + 1},
-                                           StatusFailure{"NoLengthByte", 2, 1 + 1 + 201},
-                                           StatusFailure{"ShortAnswer", 3, 1 + 1 + 1 + 201},
-                                           StatusFailure{"Refused", 4, 1},
-                                           StatusFailure{"SilentRegister", 5, 51}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StatusFailures,
+    ::testing::Values(StatusFailure{"NoEcho", sim::FaultKind::NoEcho, 1 + 201},
+                      StatusFailure{"WrongEcho", sim::FaultKind::WrongEcho, 1 + 1},
+                      StatusFailure{"NoLengthByte", sim::FaultKind::NoAnswer, 1 + 1 + 201},
+                      StatusFailure{"ShortAnswer", sim::FaultKind::ShortAnswer, 1 + 1 + 1 + 201},
+                      StatusFailure{"Refused", sim::FaultKind::Refuse, 1},
+                      StatusFailure{"SilentRegister", sim::FaultKind::Silence, 51}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Status, AFailedSelectionLeavesItsOwnLineFirst) {
     struct Case {
         const char* name;
         uint8_t netNumber;
         bool silent;
-        std::deque<uint8_t> statusAnswers;
+        std::vector<uint8_t> statusBytes;
         Lines trace;
     };
     const std::string failed = "ERROR GetKKMStatus ошибка вызова ф-ции"_cp;
@@ -229,15 +220,16 @@ TEST_F(Status, AFailedSelectionLeavesItsOwnLineFirst) {
         {"nobody found", 0xFF, true, {}, {"Поиск кассы..."_cp, failed}},
     };
     for (const Case& c : cases) {
-        const auto before = std::ptrdiff_t(TraceLines().size());
+        ForgetWhatHappened();
+        reg.ClearFaults();
         k.NetNumber = c.netNumber;
-        reg.silent = c.silent;
-        reg.statusAnswers = c.statusAnswers;
+        if (c.silent)
+            reg.AddFault({sim::FaultKind::Silence, sim::Forever});
+        reg.ScriptStatusBytes(c.statusBytes);
         driver::TKKMStatus s;
         EXPECT_FALSE(k.GetKKMStatus(s)) << c.name;
-        Lines lines = TraceLines();
-        EXPECT_EQ(Lines(lines.begin() + before, lines.end()), c.trace) << c.name;
-        EXPECT_TRUE(reg.frames.empty()) << c.name;
+        EXPECT_EQ(NewTraceLines(), c.trace) << c.name;
+        EXPECT_TRUE(Frames().empty()) << c.name;
     }
 }
 

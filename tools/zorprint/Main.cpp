@@ -1,5 +1,6 @@
 // zorprint --port n [--trace folder] receipt.json: prints one receipt through the driver on port n
-// and writes Print's result, LastError and its text as one JSON object; exit status 1 when the
+// and writes Print's result, LastError and its text, with the register's receipt number before and
+// after the run (null where it could not be read), as one JSON object; exit status 1 when the
 // receipt was not printed. On posix the device of port n comes from ZOR100_COM<n>.
 //
 // The receipt file (UTF-8):
@@ -23,6 +24,7 @@
 #include <climits>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -132,9 +134,20 @@ ReceiptFile ReadReceipt(const std::string& path) {
     return r;
 }
 
+// The register's receipt number before and after Print: a number that moved on tells that a
+// receipt was closed, whatever Print answered.
+struct ReceiptNumbers {
+    std::optional<int32_t> before, after;
+};
+
+Output NumberOrNull(const std::optional<int32_t>& n) {
+    return n ? Output(*n) : Output(nullptr);
+}
+
 // The outcome as one JSON object: where it stopped (when before Print), Print's result, the last
-// error and its text.
-int Report(const Args& args, const std::string& failedStep, bool printed) {
+// error and its text, and the receipt numbers around Print.
+int Report(const Args& args, const std::string& failedStep, bool printed,
+           const std::optional<ReceiptNumbers>& numbers = std::nullopt) {
     const std::string& text = driver::ErrorTexts.at(std::size_t(driver::LastError));
     Output out{{"port", args.port}};
     if (!failedStep.empty())
@@ -142,6 +155,10 @@ int Report(const Args& args, const std::string& failedStep, bool printed) {
     out["print"] = printed;
     out["lastError"] = driver::LastError;
     out["lastErrorText"] = platform::Cp1251ToUtf8(text);
+    if (numbers) {
+        out["receiptBefore"] = NumberOrNull(numbers->before);
+        out["receiptAfter"] = NumberOrNull(numbers->after);
+    }
     std::cout << zortools::OneLine(out) << std::endl;
     return printed ? 0 : 1;
 }
@@ -179,9 +196,21 @@ int PrintReceipt(const Args& args, const ReceiptFile& r) {
     check.Credit = r.cashless;
     check.SetReturn(r.isReturn);
 
+    // The numbers are read outside the run; the read after it keeps the run's LastError.
+    auto receiptNumber = [&kkm]() -> std::optional<int32_t> {
+        int32_t number = 0;
+        if (kkm.GetCheckNumber(number))
+            return number;
+        return std::nullopt;
+    };
+    ReceiptNumbers numbers;
+    numbers.before = receiptNumber();
     bool printed = check.Print(true);
+    int32_t error = driver::LastError;
+    numbers.after = receiptNumber();
+    driver::LastError = error;
     kkm.Disconnect();
-    return Report(args, "", printed);
+    return Report(args, "", printed, numbers);
 }
 
 } // namespace

@@ -16,16 +16,19 @@ enum class FaultKind {
     ShortAnswer,         // the answer loses its last byte
     CorruptAnswer,       // the answer's first data byte differs, K' made to match it
     NoAnswer,            // echoed and executed, the answer frame never comes
+    LostEcho,            // executed, but its echo and answer never come
 };
 
 constexpr int Forever = -1;
 constexpr int AnyCommand = -1;
+constexpr int AnyData = -1;
 
 struct Fault {
     FaultKind kind;
     int count = 1;            // how many times it strikes; Forever for always
     int command = AnyCommand; // only frames with this command byte (frame faults)
     int skip = 0;             // matching occasions let through before it strikes
+    int data = AnyData;       // only frames whose first data byte is this (a key's code)
 };
 
 } // namespace sim

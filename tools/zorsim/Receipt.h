@@ -17,11 +17,12 @@ constexpr uint8_t Idle = 0;
 constexpr uint8_t Closed = 1;           // or ClosedToo, as the register is told
 constexpr uint8_t ArticleRequested = 2; // the data of the announced article are awaited
 constexpr uint8_t InReceipt = 3;        // a receipt is open
-constexpr uint8_t AtTotal = 4;          // the open receipt stands at its total
+constexpr uint8_t Closing = 4;          // the receipt has left its total and is being closed
 constexpr uint8_t LineNotTaken = 5;     // the last sale line was not taken
 constexpr uint8_t LineTaken = 7;        // the last sale line was taken; a sanction confirms it
 constexpr uint8_t CloseSanction = 8;    // a cashless close of the wide models awaits its sanction
 constexpr uint8_t ClosedToo = 9;
+constexpr uint8_t AtTotal = 10;  // the open receipt stands at its total
 constexpr uint8_t Sanction = 14; // a closed receipt awaits a sanction (or 15)
 constexpr uint8_t SanctionToo = 15;
 } // namespace State
@@ -54,7 +55,8 @@ struct Receipt {
     int64_t total = 0;
     bool cashless = false;
     bool isReturn = false;
-    uint16_t number = 0; // the receipt number it got when it closed
+    uint16_t number = 0;  // the receipt number it got when it closed
+    bool printed = false; // went to the printer; a closed receipt may still await that
 
     int64_t DiscountAmount() const;
     // The receipt as the register printed it, one Windows-1251 text per line.
@@ -76,9 +78,13 @@ struct ReceiptState {
     uint8_t sanctionState = 0;           // State::Sanction or SanctionToo: a close first awaits a sanction
     uint32_t printTimeBase = 2000;       // ms after a close in which memory reads are not answered
     uint32_t printTimePerLine = 500;
+    uint32_t closeTime = 0;           // ms in state Closing between the close and the closed receipt
+    bool printsOnSanction = false;    // a closed receipt waits for the sanction after it to print
+    bool silentWhilePrinting = false; // answers not even its selection while it prints
     ReceiptFaults faults;
 
-    // What it printed, and the receipts it dropped unclosed (reset key, or a new receipt begun).
+    // What it closed (printed or not), and the receipts it dropped unclosed (reset key, or a new
+    // receipt begun).
     std::vector<Receipt> receipts;
     int annulled = 0;
 
@@ -86,6 +92,8 @@ struct ReceiptState {
     std::optional<Receipt> open;
     bool atTotal = false;
     bool closePending = false; // awaits a sanction to close
+    bool closing = false;      // in state Closing until closingEnd
+    uint32_t closingEnd = 0;
     uint8_t background = State::Idle;
     bool countDiffers = false, recordDiffers = false; // for the open receipt
     bool printing = false;
@@ -94,6 +102,11 @@ struct ReceiptState {
 
 // Adds the receipt commands to the register's command table, around its base commands.
 void InstallReceiptCommands(Register& reg);
+
+// True while the register prints a receipt (its memory reads go unanswered).
+bool Printing(Register& reg);
+// True while it prints and is told to answer nothing meanwhile.
+bool SilentWhilePrinting(Register& reg);
 
 // Marks the first `slots` journal slots used.
 void FillJournal(Register& reg, int slots);

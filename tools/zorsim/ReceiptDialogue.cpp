@@ -85,6 +85,7 @@ void BeginReceipt(Register& reg, Receipt receipt) {
     r.open = std::move(receipt);
     r.atTotal = false;
     r.closePending = false;
+    r.closing = false;
     r.countDiffers = r.faults.purchaseCountDiffers > 0;
     if (r.countDiffers)
         --r.faults.purchaseCountDiffers;
@@ -103,6 +104,7 @@ void Annul(Register& reg) {
     r.open.reset();
     r.atTotal = false;
     r.closePending = false;
+    r.closing = false;
     r.background = State::Idle;
     if (KeepsPurchases(reg))
         WritePurchaseCount(reg);
@@ -133,7 +135,15 @@ void WriteJournal(Register& reg, const Receipt& receipt) {
     }
 }
 
-// The receipt is closed and goes to the printer.
+void StartPrinting(Register& reg, Receipt& receipt) {
+    ReceiptState& r = R(reg);
+    receipt.printed = true;
+    r.printing = true;
+    r.printStart = platform::TickCount();
+    r.printTime = r.printTimeBase + r.printTimePerLine * uint32_t(receipt.lines.size());
+}
+
+// The receipt is closed and goes to the printer, or waits for the sanction after the close.
 void CompleteClose(Register& reg) {
     ReceiptState& r = R(reg);
     Receipt receipt = std::move(*r.open);
@@ -159,21 +169,15 @@ void CompleteClose(Register& reg) {
     PutBigEndian(data, uint64_t(receipt.cashless ? 0 : total), 4);
     r.background = r.closedState;
     SetState(reg, r.closedState, data);
-    r.printing = true;
-    r.printStart = platform::TickCount();
-    r.printTime = r.printTimeBase + r.printTimePerLine * uint32_t(receipt.lines.size());
     r.receipts.push_back(std::move(receipt));
+    if (!r.printsOnSanction)
+        StartPrinting(reg, r.receipts.back());
 }
 
-// The print key or an accepted cashless close.
-void Close(Register& reg, bool cashless) {
+// The end of a close that took effect: straight on, or after the close's own sanction.
+void EndClose(Register& reg) {
     ReceiptState& r = R(reg);
-    r.open->cashless = cashless;
-    if (r.faults.neverCloses) {
-        SetState(reg, r.background); // stays at its total
-        return;
-    }
-    bool wideCashless = cashless && IsWideModel(reg.Row().type);
+    bool wideCashless = r.open->cashless && IsWideModel(reg.Row().type);
     if (wideCashless || r.sanctionState != 0) {
         r.closePending = true;
         uint8_t state = wideCashless ? State::CloseSanction : r.sanctionState;
@@ -184,11 +188,35 @@ void Close(Register& reg, bool cashless) {
     CompleteClose(reg);
 }
 
-bool Printing(Register& reg) {
+// The print key or an accepted cashless close.
+void Close(Register& reg, bool cashless) {
     ReceiptState& r = R(reg);
-    if (r.printing && platform::TickCount() - r.printStart >= r.printTime)
-        r.printing = false;
-    return r.printing;
+    r.open->cashless = cashless;
+    if (r.faults.neverCloses) {
+        SetState(reg, r.background); // stays at its total
+        return;
+    }
+    if (r.closeTime > 0) {
+        r.closing = true;
+        r.closingEnd = platform::TickCount() + r.closeTime;
+        r.background = State::Closing;
+        SetState(reg, State::Closing);
+        return;
+    }
+    EndClose(reg);
+}
+
+// A slow close goes on by the clock, whatever the host sends meanwhile.
+void AdvanceClosing(Register& reg) {
+    ReceiptState& r = R(reg);
+    if (r.closing && int32_t(platform::TickCount() - r.closingEnd) >= 0) {
+        r.closing = false;
+        EndClose(reg);
+    }
+}
+
+bool Busy(const ReceiptState& r) {
+    return r.closePending || r.closing;
 }
 
 Reply ArticleCode(Register& reg, const Request& q) {
@@ -285,7 +313,7 @@ Reply CashlessClose(Register& reg, const Request& q) {
     }
     if (q.data != expected)
         return Reply::Ignore();
-    if (!r.open || !r.atTotal || r.closePending)
+    if (!r.open || !r.atTotal || Busy(r))
         return Reply::Answer({0x00});
     if (r.faults.closesRefused > 0) {
         --r.faults.closesRefused;
@@ -310,13 +338,13 @@ void PressKey(Register& reg, uint8_t key) {
             r.open->isReturn = true;
         break;
     case Key::Total:
-        if (r.open && !r.closePending) {
+        if (r.open && !Busy(r)) {
             r.atTotal = true;
             r.background = State::AtTotal;
         }
         break;
     case Key::Print:
-        if (r.open && r.atTotal && !r.closePending) {
+        if (r.open && r.atTotal && !Busy(r)) {
             Close(reg, false);
             return;
         }
@@ -334,6 +362,17 @@ CommandHandler Around(Register& reg, uint8_t command,
 }
 
 } // namespace
+
+bool Printing(Register& reg) {
+    ReceiptState& r = R(reg);
+    if (r.printing && platform::TickCount() - r.printStart >= r.printTime)
+        r.printing = false;
+    return r.printing;
+}
+
+bool SilentWhilePrinting(Register& reg) {
+    return reg.receipt.silentWhilePrinting && Printing(reg);
+}
 
 int64_t Receipt::DiscountAmount() const {
     int64_t amount = 0;
@@ -393,6 +432,11 @@ void InstallReceiptCommands(Register& reg) {
     reg.SetHandler(Command::Discount, Discount);
     reg.SetHandler(Command::CashlessClose, CashlessClose);
 
+    reg.SetHandler(Command::Status,
+                   [status = *reg.Handler(Command::Status)](Register& reg, const Request& q) {
+                       AdvanceClosing(reg);
+                       return status(reg, q);
+                   });
     // While it prints, the register answers no memory read.
     for (uint8_t read : {Command::ReadRam, Command::ReadRom, Command::ReadEeprom})
         reg.SetHandler(read, Around(reg, read, [](Register& reg, const Request&, const Reply& reply) {
@@ -402,10 +446,17 @@ void InstallReceiptCommands(Register& reg) {
                    Around(reg, Command::Sanction, [](Register& reg, const Request&, const Reply& reply) {
                        ReceiptState& r = R(reg);
                        uint8_t state = reg.statusData.empty() ? 0 : reg.statusData[0];
-                       if (state == State::LineTaken)
+                       if (state == State::LineTaken) {
                            SetState(reg, r.background);
-                       else if (r.closePending && r.open)
+                       } else if (r.closePending && r.open) {
                            CompleteClose(reg);
+                       } else if (!r.open && state == r.closedState && !r.receipts.empty()) {
+                           // The sanction after the close: the receipt is done with.
+                           if (!r.receipts.back().printed)
+                               StartPrinting(reg, r.receipts.back());
+                           r.background = State::Idle;
+                           SetState(reg, State::Idle);
+                       }
                        return reply;
                    }));
     reg.SetHandler(Command::KeyTransit,

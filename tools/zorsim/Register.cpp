@@ -149,9 +149,10 @@ const CommandHandler* Register::Handler(uint8_t command) const {
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
-bool Register::Strike(FaultKind kind, int command) {
+bool Register::Strike(FaultKind kind, int command, int data) {
     for (Fault& f : faults_) {
-        if (f.kind != kind || f.count == 0 || (f.command != AnyCommand && f.command != command))
+        if (f.kind != kind || f.count == 0 || (f.command != AnyCommand && f.command != command) ||
+            (f.data != AnyData && f.data != data))
             continue;
         if (f.skip > 0) {
             --f.skip;
@@ -168,7 +169,7 @@ std::optional<uint8_t> Register::OnAddress(uint8_t address) {
     selected_ = false;
     if (address != net_)
         return std::nullopt;
-    if (Strike(FaultKind::Silence, AnyCommand))
+    if (Strike(FaultKind::Silence, AnyCommand) || SilentWhilePrinting(*this))
         return std::nullopt;
     uint8_t status = net_;
     if (!scriptedStatus_.empty()) {
@@ -189,29 +190,30 @@ std::vector<Output> Register::OnFrame(const Bytes& frame) {
     if (!request.checksumOk)
         return {};
     int command = request.command;
-    if (Strike(FaultKind::NoEcho, command))
+    int data = request.data.empty() ? AnyData : request.data[0];
+    if (Strike(FaultKind::NoEcho, command, data))
         return {};
     const CommandHandler* handler = Handler(request.command);
     if (!handler)
         return {};
     Reply reply = (*handler)(*this, request);
-    if (!reply.echo)
+    if (!reply.echo || Strike(FaultKind::LostEcho, command, data))
         return {};
     std::vector<Output> out;
     uint8_t echo = frame.back();
-    if (Strike(FaultKind::WrongEcho, command))
+    if (Strike(FaultKind::WrongEcho, command, data))
         echo = uint8_t(echo + 1);
     out.push_back({{echo}, echoDelay});
-    if (!reply.answer || Strike(FaultKind::NoAnswer, command))
+    if (!reply.answer || Strike(FaultKind::NoAnswer, command, data))
         return out;
     Bytes answer = AnswerFrame(*reply.answer);
-    if (answer.size() > 2 && Strike(FaultKind::CorruptAnswer, command)) {
+    if (answer.size() > 2 && Strike(FaultKind::CorruptAnswer, command, data)) {
         answer[answer.size() - 2] ^= 0x01;
         answer.back() = Checksum(answer.data(), answer.size() - 1);
     }
-    if (Strike(FaultKind::WrongAnswerChecksum, command))
+    if (Strike(FaultKind::WrongAnswerChecksum, command, data))
         answer.back() = uint8_t(answer.back() + 1);
-    if (Strike(FaultKind::ShortAnswer, command))
+    if (Strike(FaultKind::ShortAnswer, command, data))
         answer.pop_back();
     out.push_back({answer, echoDelay + answerDelay});
     return out;

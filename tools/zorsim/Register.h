@@ -136,7 +136,7 @@ public:
     ReceiptState receipt;
 
 private:
-    bool Strike(FaultKind kind, int command);
+    bool Strike(FaultKind kind, int command, int data = AnyData);
     void WriteIdBlock();
     void WriteDefaultCells();
 
