@@ -44,14 +44,18 @@ endif()
 
 include(GoogleTest)
 
-# zor_discover_tests(EXECUTABLE [PREFIX p] [FILTER f] [SERIAL] [ENV VAR=value ...]): every case of
-# a test executable as a CTest test of its own, so a red run names the case; listed when CTest
-# runs (under Wine through the emulator, which is not there at build time on every machine).
+# zor_discover_tests(EXECUTABLE [PREFIX p] [FILTER f] [SERIAL] [LOCK resource] [ENV VAR=value ...]):
+# every case of a test executable as a CTest test of its own, so a red run names the case; listed
+# when CTest runs (under Wine through the emulator, which is not there at build time on every
+# machine). Cases that share a LOCK never run at the same time (one Wine registry, say).
 function(zor_discover_tests executable)
-  cmake_parse_arguments(D "SERIAL" "PREFIX;FILTER" "ENV" ${ARGN})
+  cmake_parse_arguments(D "SERIAL" "PREFIX;FILTER;LOCK" "ENV" ${ARGN})
   set(properties TIMEOUT 600)
   if(D_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(D_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${D_LOCK})
   endif()
   string(MAKE_C_IDENTIFIER "${executable}_${D_PREFIX}cases" cases)
   set(options TEST_LIST ${cases})
@@ -74,12 +78,12 @@ function(zor_discover_tests executable)
   endif()
 endfunction()
 
-# zor_test(NAME SOURCES ... LIBS ... [ENV VAR=value ...]): one test executable of a room, run by
+# zor_test(NAME SOURCES ... LIBS ... [LOCK resource] [ENV VAR=value ...]): one test executable of a room, run by
 # CTest case by case (under Wine through the cross-compiling emulator on win32). Its main
 # (tests/common) makes a message box that no test expects a failure instead of a wait; a library
 # that the test loads has its boxes caught by the test's watcher.
 function(zor_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "LOCK" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT TARGET zor_test_main)
     add_library(zor_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/common/TestMain.cpp)
     target_link_libraries(zor_test_main PUBLIC GTest::gtest zor_platform zor_options)
@@ -87,7 +91,11 @@ function(zor_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} zor_test_main zor_options)
-  zor_discover_tests(${name} ENV "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
+  set(lock)
+  if(T_LOCK)
+    set(lock LOCK ${T_LOCK})
+  endif()
+  zor_discover_tests(${name} ${lock} ENV "ZOR_SOURCE_DIR=${PROJECT_SOURCE_DIR}" ${T_ENV})
 endfunction()
 
 # Adds a room's sources when its folder has a CMakeLists.txt, so rooms can land one by one.

@@ -21,7 +21,8 @@ protected:
         old_ = old ? old : "";
         setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
 #endif
-        root_ = "ZorRegistryTest." + std::to_string(std::rand());
+        // Each case runs in a process of its own, beside others on one Wine registry.
+        root_ = std::string("ZorRegistryTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     void TearDown() override {
         InstallClassesKeyRefusal(nullptr);
