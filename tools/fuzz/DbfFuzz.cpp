@@ -1,37 +1,18 @@
-// Fuzz target: arbitrary bytes opened as a dBase table, walked both ways with every field read in
-// every way its type offers, filtered, searched and edited. Any error must come as one of the
-// component's exceptions; anything else (a crash, a leak, a sanitizer report, another exception)
-// is a finding.
+// Fuzz target, the heavy one: arbitrary bytes opened as a dBase table, walked both ways with every field read
+// in every way its type offers, filtered, searched and edited. Any error must come as one of the component's
+// exceptions; anything else (a crash, a leak, a sanitizer report, another exception) is a finding.
+#include "ScratchTable.h"
 #include "dataset/DatabaseError.h"
 #include "dbf/TbDBF.h"
 #include "platform/Exceptions.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace dataset;
-
-// The one scratch table of the process, removed again when the fuzzer exits.
-struct ScratchTable {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("zor-dbf-fuzz-" + std::to_string(std::random_device()()) + ".dbf"))
-                           .string();
-    ~ScratchTable() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-};
-
-const std::string& TablePath() {
-    static const ScratchTable table;
-    return table.path;
-}
 
 template <class F> void Try(F f) {
     try {
@@ -99,13 +80,10 @@ void Edit(dbf::TTbDBF& table) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(TablePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    fuzz::ScratchTable::Write(data, size);
     const uint8_t selector = size ? data[size - 1] : 0;
     dbf::TTbDBF table;
-    table.SetTableName(TablePath());
+    table.SetTableName(fuzz::ScratchTable::Path());
     table.SetCharSet(selector & 1 ? dbf::csCp1251 : dbf::csDos886);
     table.SetReadOnly(selector & 2);
     try {
