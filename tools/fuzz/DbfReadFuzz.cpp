@@ -1,8 +1,8 @@
 // Fuzz target, the fast one: the reader's path as the component walks a table. The input is a
 // flag byte, a filter's length and text, then the table's bytes:
 //   [flags: bit 0 Windows-1251, bit 1 read-only][n][n bytes of filter][table]
-// The table is opened, walked once with every field read once in its own type, then walked again
-// under the filter. Any error must come as one of the component's exceptions; anything else (a
+// The table is opened and walked once under the filter, every field of every record the walk shows
+// read once in its own type. Any error must come as one of the component's exceptions; anything else (a
 // crash, a leak, a sanitizer report, another exception) is a finding. DbfFuzz.cpp is the heavy
 // target beside it: every accessor, every walk, edits.
 #include "ScratchTable.h"
@@ -65,13 +65,6 @@ void WalkReading(dbf::TTbDBF& table) {
             ReadInOwnType(table.Fields(i));
 }
 
-void WalkFiltered(dbf::TTbDBF& table, const std::string& filter) {
-    table.SetFilter(filter);
-    table.SetFiltered(true);
-    for (table.First(); !table.EndOfTable(); table.Next()) {
-    }
-}
-
 template <class F> void Try(F f) {
     try {
         f();
@@ -93,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const platform::Exception&) {
         return 0;
     }
+    table.SetFilter(in.filter);
+    table.SetFiltered(true);
     Try([&] { WalkReading(table); });
-    Try([&] { WalkFiltered(table, in.filter); });
     Try([&] { table.Close(); });
     return 0;
 }
