@@ -44,7 +44,7 @@ private:
 
 class Checks : public fuzz::ScenarioObserver {
 public:
-    Checks(const fuzz::FuzzLine& line, const platform::VirtualClock& clock) : line_(line), clock_(clock) {}
+    Checks(fuzz::FuzzLine& line, const platform::VirtualClock& clock) : line_(line), clock_(clock) {}
 
     void Called(const char* call, bool ok) override {
         int32_t code = driver::LastError;
@@ -54,17 +54,16 @@ public:
         if (!ok && (code <= driver::ErrOk || code >= int32_t(driver::ErrorCount)))
             fuzz::Finding(std::string(call) + " answered False with code " + std::to_string(code));
     }
-    void PrintBegins() override { closesBefore_ = line_.ClosesTaken(); }
+    void PrintBegins() override { line_.PrintBegins(); }
     void PrintEnded() override {
-        int closes = line_.ClosesTaken() - closesBefore_;
-        if (closes > 1)
-            fuzz::Finding("one Print closed the receipt " + std::to_string(closes) + " times");
+        if (int again = line_.SecondCloses(); again > 0)
+            fuzz::Finding("one Print closed the receipt again " + std::to_string(again) +
+                          " times after the register took its close");
     }
 
 private:
-    const fuzz::FuzzLine& line_;
+    fuzz::FuzzLine& line_;
     const platform::VirtualClock& clock_;
-    int closesBefore_ = 0;
     // ZOR_DRIVER_FUZZ_VERBOSE=1 lists every call's answer, to read a finding by.
     const bool verbose_ = std::getenv("ZOR_DRIVER_FUZZ_VERBOSE") != nullptr;
 };

@@ -13,19 +13,39 @@ namespace {
 constexpr uint32_t AccessDenied = 5;
 constexpr uint32_t InvalidHandle = 6;
 
-// Request frames: [L][command][data][checksum].
+// Request frames: [L][command][data][checksum]; answers: [L][data][K'].
 constexpr std::size_t FrameCommandAt = 1;
+constexpr uint8_t CmdStatus = 0x0E;
 constexpr uint8_t CmdTransitKey = 0x11;
-constexpr uint8_t CmdCloseCashless = 0x19;
+constexpr uint8_t CmdCloseCreditCheck = 0x19;
 constexpr uint8_t KeyPrint = 31;
 constexpr std::size_t KeyFrameBytes = 4;
+constexpr uint8_t CloseRefused = 0;
+
+uint8_t CommandOf(const std::vector<uint8_t>& frame) {
+    return frame.size() > FrameCommandAt ? frame[FrameCommandAt] : 0;
+}
 
 bool IsCloseStep(const std::vector<uint8_t>& frame) {
-    if (frame.size() <= FrameCommandAt)
-        return false;
-    uint8_t command = frame[FrameCommandAt];
-    return command == CmdCloseCashless ||
+    uint8_t command = CommandOf(frame);
+    return command == CmdCloseCreditCheck ||
            (command == CmdTransitKey && frame.size() == KeyFrameBytes && frame[2] == KeyPrint);
+}
+
+// Register states in which the receipt has left its total: closing, closed, awaiting the sanction
+// of a cashless close or of the close.
+bool LeftItsTotal(uint8_t state) {
+    switch (state) {
+    case 1:
+    case 4:
+    case 8:
+    case 9:
+    case 14:
+    case 15:
+        return true;
+    default:
+        return false;
+    }
 }
 
 uint8_t AnswerChecksum(uint8_t length, const uint8_t* data) {
@@ -34,6 +54,16 @@ uint8_t AnswerChecksum(uint8_t length, const uint8_t* data) {
         sum = uint8_t(sum + data[i]);
     return uint8_t(0xFF - sum);
 }
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    std::string text;
+    char byte[4];
+    for (uint8_t b : bytes) {
+        std::snprintf(byte, sizeof byte, "%02X ", unsigned(b));
+        text += byte;
+    }
+    return text;
+}
+
 } // namespace
 
 void Finding(const std::string& what) {
@@ -61,7 +91,63 @@ struct FuzzLine::State {
     uint64_t generation = 0;
     platform::Dcb dcb;
     std::deque<Pending> input;
+
+    // The frame last written and the bytes the driver read since, to tell what it was answered.
+    std::vector<uint8_t> lastFrame;
+    std::vector<uint8_t> readSince;
+    // A close step of the receipt that the register took, with no status read since in which
+    // the register showed the receipt still at its total.
+    bool closed = false;
     int closesTaken = 0;
+    int secondCloses = 0;
+    // ZOR_DRIVER_FUZZ_VERBOSE=1 lists every frame and what the driver read after it.
+    const bool verbose = std::getenv("ZOR_DRIVER_FUZZ_VERBOSE") != nullptr;
+
+    bool EchoedRight() const { return !readSince.empty() && readSince[0] == lastFrame.back(); }
+    // The answer [L][data][K'] after the echo, as the driver read it; false where it read less.
+    bool ReadAnswer(uint8_t& length, const uint8_t*& data, uint8_t& checksum) const {
+        if (!EchoedRight() || readSince.size() < 2)
+            return false;
+        length = readSince[1];
+        if (readSince.size() < std::size_t(length) + 3)
+            return false;
+        data = readSince.data() + 2;
+        checksum = readSince[std::size_t(length) + 2];
+        return true;
+    }
+    // What the frame last written told about the receipt, once the driver has read its answer.
+    void Settle() {
+        if (lastFrame.empty())
+            return;
+        if (verbose)
+            std::fprintf(stderr, "  > %s < %s\n", Hex(lastFrame).c_str(), Hex(readSince).c_str());
+        uint8_t length = 0, checksum = 0;
+        const uint8_t* data = nullptr;
+        if (IsCloseStep(lastFrame) && EchoedRight()) {
+            // A valid refusal of the cashless close is no close.
+            bool refused = CommandOf(lastFrame) == CmdCloseCreditCheck &&
+                           ReadAnswer(length, data, checksum) && (length == 0 || data[0] == CloseRefused) &&
+                           checksum == AnswerChecksum(length, data);
+            if (!refused) {
+                closed = true;
+                closesTaken++;
+            }
+        } else if (CommandOf(lastFrame) == CmdStatus && ReadAnswer(length, data, checksum)) {
+            // The state byte, or K' for an answer without data (the driver decodes it so).
+            uint8_t state = length > 0 ? data[0] : checksum;
+            if (!LeftItsTotal(state))
+                closed = false;
+        }
+        lastFrame.clear();
+    }
+    // A frame of the driver; address bytes (mark parity) leave the last frame's reads together.
+    void FrameWritten(const std::vector<uint8_t>& frame) {
+        Settle();
+        if (IsCloseStep(frame) && closed)
+            secondCloses++;
+        lastFrame = frame;
+        readSince.clear();
+    }
 
     uint32_t Arrived() const {
         uint64_t now = clock.Elapsed();
@@ -77,9 +163,8 @@ struct FuzzLine::State {
         input.push_back({at, byte});
     }
 
-    // Queues the answer to a write; answers whether it began with the right echo at once.
-    bool AnswerWrite(const std::vector<uint8_t>& written) {
-        bool first = true, echoed = false;
+    // Queues the answer to a write.
+    void AnswerWrite(const std::vector<uint8_t>& written) {
         for (bool more = true; more && Left() > 0;) {
             uint8_t head = Take();
             more = head & Answer::More;
@@ -89,25 +174,18 @@ struct FuzzLine::State {
                 continue;
             if (kind != Answer::Raw) {
                 Queue(written.back(), delay);
-                echoed = first ? delay == 0 : echoed;
-                first = false;
             }
             uint8_t n = Take();
             std::size_t count = std::min<std::size_t>(n, Left());
             const uint8_t* bytes = answers.data() + next;
             if (kind == Answer::EchoFrame)
                 Queue(n, delay);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (first)
-                    echoed = bytes[i] == written.back() && delay == 0;
-                first = false;
+            for (std::size_t i = 0; i < count; ++i)
                 Queue(bytes[i], delay);
-            }
             next += count;
             if (kind == Answer::EchoFrame)
                 Queue(count == n ? AnswerChecksum(n, bytes) : 0, delay);
         }
-        return echoed;
     }
 };
 
@@ -162,6 +240,7 @@ public:
             out[read] = state_->input.front().byte;
             state_->input.pop_front();
         }
+        state_->readSince.insert(state_->readSince.end(), out, out + read);
         return true;
     }
     bool Write(const void* buffer, uint32_t count, uint32_t& written) override {
@@ -173,9 +252,9 @@ public:
         written = count;
         if (bytes.empty())
             return true;
-        bool taken = state_->AnswerWrite(bytes);
-        if (taken && state_->dcb.Parity == platform::SPACEPARITY && IsCloseStep(bytes))
-            state_->closesTaken++;
+        if (state_->dcb.Parity == platform::SPACEPARITY)
+            state_->FrameWritten(bytes);
+        state_->AnswerWrite(bytes);
         return true;
     }
     bool Close() override {
@@ -219,11 +298,15 @@ FuzzLine::~FuzzLine() {
     state_->open = false;
 }
 
-int FuzzLine::ClosesTaken() const {
-    return state_->closesTaken;
+void FuzzLine::PrintBegins() {
+    state_->Settle();
+    state_->closed = false;
+    state_->secondCloses = 0;
 }
-void FuzzLine::ForgetCloses() {
-    state_->closesTaken = 0;
+
+int FuzzLine::SecondCloses() {
+    state_->Settle();
+    return state_->secondCloses;
 }
 
 } // namespace fuzz

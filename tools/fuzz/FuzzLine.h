@@ -56,11 +56,12 @@ public:
     FuzzLine(const FuzzLine&) = delete;
     FuzzLine& operator=(const FuzzLine&) = delete;
 
-    // Close steps of a receipt the register took, the print key and the cashless close: frames
-    // answered at once with their right echo. A frame echoed late or wrongly counts as lost on the
-    // way, so the driver's sending it again is no second close.
-    int ClosesTaken() const;
-    void ForgetCloses();
+    // Close steps of a receipt (the print key, the cashless close) are followed on the line. One
+    // the register took (echoed, and not a valid refusal) makes the receipt closed, until a status
+    // the driver reads shows it still at its total: the register's own word lets the driver close
+    // again. A close step sent while the receipt is closed is a second close.
+    void PrintBegins();
+    int SecondCloses();
 
     struct State;
 
