@@ -1,8 +1,9 @@
 // Fuzz target: the driver against a random line. The first byte of the input shapes what the
 // driver does (DriverScenario.h), the rest is every byte the register answers (FuzzLine.h). Whatever
 // comes back, the driver must not crash, hang past a bound of virtual time or trip a sanitizer;
-// every call answers True or False with a code of the driver's error table; and no receipt is
-// closed twice in one Print.
+// every call answers True or False with a code of the driver's error table (a read of packed
+// decimals may raise the conversion error instead, which the driver leaves to its caller); and no
+// receipt is closed again once the register took its close.
 #include "DriverScenario.h"
 #include "FuzzLine.h"
 #include "driver/DriverState.h"
@@ -53,6 +54,10 @@ public:
                          static_cast<unsigned long long>(clock_.Elapsed()));
         if (!ok && (code <= driver::ErrOk || code >= int32_t(driver::ErrorCount)))
             fuzz::Finding(std::string(call) + " answered False with code " + std::to_string(code));
+    }
+    void Raised(const char* call, const char* message) override {
+        if (verbose_)
+            std::fprintf(stderr, "%s: raised %s\n", call, message);
     }
     void PrintBegins() override { line_.PrintBegins(); }
     void PrintEnded() override {

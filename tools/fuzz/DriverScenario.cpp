@@ -4,6 +4,7 @@
 #include "driver/DriverState.h"
 #include "driver/KKMStatus.h"
 #include "driver/ZOR100KClass.h"
+#include "platform/Exceptions.h"
 
 #include <string>
 
@@ -24,20 +25,31 @@ template <class F> void Call(ScenarioObserver& observer, const char* name, F cal
     observer.Called(name, call());
 }
 
+// A read of packed decimals: a nibble above 9 raises the platform's conversion error, which the
+// driver leaves to its caller.
+template <class F> void CallConverting(ScenarioObserver& observer, const char* name, F call) {
+    try {
+        Call(observer, name, call);
+    } catch (const platform::EConvertError& error) {
+        observer.Raised(name, error.what());
+    }
+}
+
 void ReadRegister(TZOR100K& k, ScenarioObserver& o) {
     int32_t number = 0, year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     double cash = 0;
-    Call(o, "GetKKMNumber", [&] { return k.GetKKMNumber(number); });
+    CallConverting(o, "GetKKMNumber", [&] { return k.GetKKMNumber(number); });
     Call(o, "GetKLNumber", [&] { return k.GetKLNumber(number); });
     Call(o, "GetCheckNumber", [&] { return k.GetCheckNumber(number); });
     Call(o, "CheckCashMode", [&] { return k.CheckCashMode(); });
     Call(o, "GetDrawerCash", [&] { return k.GetDrawerCash(cash); });
-    Call(o, "GetTimeKKM", [&] { return k.GetTimeKKM(year, month, day, hour, minute, second); });
+    CallConverting(o, "GetTimeKKM", [&] { return k.GetTimeKKM(year, month, day, hour, minute, second); });
     int32_t oper = 0, section = 0, cashier = 0, disc = 0, credit = 0;
     double sum = 0;
     bool flag = false;
-    Call(o, "GetSlotEJ",
-         [&] { return k.GetSlotEJ(1, oper, section, cashier, disc, hour, minute, credit, sum, flag); });
+    CallConverting(o, "GetSlotEJ", [&] {
+        return k.GetSlotEJ(1, oper, section, cashier, disc, hour, minute, credit, sum, flag);
+    });
     Call(o, "CountControlTapeRecords", [&] { return driver::CountControlTapeRecords(k, number); });
     // The status query sets no error code of its own; it only has to survive.
     driver::TKKMStatus status;

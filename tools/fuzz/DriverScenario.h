@@ -23,6 +23,8 @@ public:
     virtual ~ScenarioObserver() = default;
     // After every call with a True or False answer.
     virtual void Called(const char* /*call*/, bool /*ok*/) {}
+    // After a read of packed decimals that raised the conversion error.
+    virtual void Raised(const char* /*call*/, const char* /*message*/) {}
     virtual void PrintBegins() {}
     virtual void PrintEnded() {}
 };
