@@ -26,6 +26,15 @@ namespace {
 constexpr Conversion Done{HR_S_OK};
 constexpr Conversion Mismatch{HR_DISP_E_TYPEMISMATCH};
 constexpr Conversion Overflow{HR_DISP_E_OVERFLOW};
+constexpr Conversion InvalidDate{HR_E_INVALIDARG};
+
+// The system's dates have a text from the year 100 to the year 9999; its conversions refuse any
+// other date (and its day count cannot be held as an integer either).
+constexpr double BeforeFirstDate = -657435.0, AfterLastDate = 2958466.0;
+
+bool DateHasText(double value) {
+    return value > BeforeFirstDate && value < AfterLastDate; // false for NaN too
+}
 
 // A number of the variant: exact integers apart from fractional ones, so currency stays exact.
 struct Number {
@@ -151,7 +160,9 @@ std::string DateText(double value) {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%d%c%02d%c%02d", s / 3600, platform::Formats().TimeSeparator,
                       s / 60 % 60, platform::Formats().TimeSeparator, s % 60);
-        text += (text.empty() ? "" : " ") + std::string(buffer);
+        if (!text.empty())
+            text += ' ';
+        text += buffer;
     }
     return text;
 }
@@ -244,6 +255,8 @@ Conversion ToText(const Variant& value, std::u16string& out) {
         out = Ascii(CurrencyText(value.Get<Currency>()->Value));
         return Done;
     case VarType::Date:
+        if (!DateHasText(value.Get<Date>()->Value))
+            return InvalidDate;
         out = Ascii(DateText(value.Get<Date>()->Value));
         return Done;
     case VarType::Dispatch:
