@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders. Paths are CP1251 text, as every text inside the component.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -17,7 +18,13 @@ enum class FolderResult : int32_t {
 };
 
 // The user's application-data folder; window is the owner window handed to the system (may be 0).
+// Any other failure of the system comes back as its own code, folder empty.
 FolderResult AppDataFolder(std::string& folder, uintptr_t window = 0);
+
+// Tests: AppDataFolder answers through the function (its folder and result) until called again
+// with an empty one.
+using AppDataFolderSeam = std::function<FolderResult(std::string& folder, uintptr_t window)>;
+void InstallAppDataFolderSeam(AppDataFolderSeam seam);
 
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);

@@ -29,24 +29,22 @@ TEST(ProductFile, TheLibraryLoadsAndExportsTheComServerEntries) {
         EXPECT_NE(::GetProcAddress(library.module, name), nullptr) << name;
 }
 
-TEST(ProductFile, TheEntriesAnswerThatNothingIsServedYet) {
+// The server itself is tested in host_tests; registration is left to the end-to-end run, which
+// owns the prefix's registry entries of the product.
+TEST(ProductFile, TheEntriesServeNoUnknownClassAndHoldNothingAtLoad) {
     ProductLibrary library;
     ASSERT_NE(library.module, nullptr);
     using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
     using NoArguments = HRESULT(STDAPICALLTYPE*)();
     auto getClassObject = Entry<GetClassObject>(library.module, "DllGetClassObject");
     auto canUnloadNow = Entry<NoArguments>(library.module, "DllCanUnloadNow");
-    auto registerServer = Entry<NoArguments>(library.module, "DllRegisterServer");
-    auto unregisterServer = Entry<NoArguments>(library.module, "DllUnregisterServer");
-    ASSERT_TRUE(getClassObject && canUnloadNow && registerServer && unregisterServer);
+    ASSERT_TRUE(getClassObject && canUnloadNow);
     void* object = reinterpret_cast<void*>(1);
     CLSID clsid{};
     IID iid{};
     EXPECT_EQ(getClassObject(clsid, iid, &object), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(object, nullptr);
-    EXPECT_EQ(canUnloadNow(), S_FALSE);
-    EXPECT_EQ(registerServer(), E_NOTIMPL);
-    EXPECT_EQ(unregisterServer(), E_NOTIMPL);
+    EXPECT_EQ(canUnloadNow(), S_OK);
 }
 
 TEST(ProductFile, ItIsAThirtyTwoBitDll) {

@@ -1,26 +1,30 @@
-// The four exports of the in-process COM server. Until the server's classes are built they answer
-// that there is nothing to give, register or unregister.
-#include <objbase.h>
-#include <windows.h>
+// The four exports of an in-process COM server library, over its class table.
+#include "addin/win32/ComServer.h"
 
-// No class can be handed out yet.
-extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID, REFIID, LPVOID* object) {
-    if (object)
-        *object = nullptr;
-    return CLASS_E_CLASSNOTAVAILABLE;
+extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID iid, LPVOID* object) {
+    try {
+        return comserver::GetClassObject(comserver::ServedClasses(), classId, iid, object);
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
-// Not implemented yet: the library stays loaded.
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
-    return S_FALSE;
+    return comserver::CanUnloadNow();
 }
 
-// Not implemented yet: there are no classes to enter into the registry.
 extern "C" HRESULT STDAPICALLTYPE DllRegisterServer() {
-    return E_NOTIMPL;
+    try {
+        return comserver::RegisterServer(comserver::ServedClasses());
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
-// Not implemented yet: there are no classes to remove from the registry.
 extern "C" HRESULT STDAPICALLTYPE DllUnregisterServer() {
-    return E_NOTIMPL;
+    try {
+        return comserver::UnregisterServer(comserver::ServedClasses());
+    } catch (...) {
+        return E_FAIL;
+    }
 }

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileSystemBackend.h"
 #include "platform/SystemError.h"
 #include "platform/Text.h"
 
@@ -21,7 +22,7 @@ std::string SysPath(const std::string& path) {
 }
 } // namespace
 
-FolderResult AppDataFolder(std::string& folder, uintptr_t) {
+FolderResult backend::AppDataFolder(std::string& folder, uintptr_t) {
     folder.clear();
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         folder = Utf8ToCp1251(xdg);

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/Exceptions.h"
+#include "platform/FileSystemBackend.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -38,7 +39,7 @@ private:
 
 } // namespace
 
-FolderResult AppDataFolder(std::string& folder, uintptr_t window) {
+FolderResult backend::AppDataFolder(std::string& folder, uintptr_t window) {
     char buffer[MAX_PATH] = {}; // 260 characters
     HRESULT result = ::SHGetFolderPathA(reinterpret_cast<HWND>(window), CSIDL_APPDATA, nullptr, 0, buffer);
     folder = result == S_OK ? std::string(buffer) : std::string();

@@ -1,0 +1,28 @@
+#pragma once
+// The registry entries of a server's classes under HKEY_CLASSES_ROOT (DllRegisterServer and
+// DllUnregisterServer), written through the platform's registry layer so that both targets run
+// the same logic.
+#include "host/ClassEntry.h"
+#include "host/HResult.h"
+
+#include <string>
+
+namespace host {
+
+// The text registered as the library's file: its short (8.3) form when the path holds a blank.
+// Where the system gives no short form the long path is registered, which still names the file.
+using ShortPathFunction = bool (*)(const std::string& path, std::string& shortPath);
+std::string RegisteredLibraryPath(const std::string& path, ShortPathFunction shortPath);
+
+// Writes every class's keys, newest registration first. S_OK, or E_FAIL at the first key that
+// cannot be written; what was written before stays, the classes not yet visited stay unregistered.
+HResult RegisterClasses(const ClassTable& classes, const std::string& libraryPath);
+// Removes them in the same class order, passing over keys that are missing or hold other subkeys.
+HResult UnregisterClasses(const ClassTable& classes);
+
+// The key names of one class.
+std::string ClassKey(const ClassEntry& entry);
+std::string InprocServerKey(const ClassEntry& entry);
+std::string ProgIdKey(const ClassEntry& entry);
+
+} // namespace host

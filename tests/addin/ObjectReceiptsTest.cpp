@@ -1,0 +1,308 @@
+// The receipt methods of the main object: the three tables in DOS 866 read into the buffer and
+// printed by the simulated register.
+#include "ObjectFixture.h"
+#include "ReceiptTables.h"
+#include "addin/Settings.h"
+#include "dbf/TbDBF.h"
+#include "driver/Check.h"
+#include "driver/DriverState.h"
+#include "driver/ZOR100KClass.h"
+#include "platform/BinaryFile.h"
+#include "platform/FormatSettings.h"
+#include "tracelog/TraceLog.h"
+
+#include <filesystem>
+
+namespace addintest {
+namespace {
+
+using host::Variant;
+using namespace addin;
+
+class Receipts : public ReceiptTest {
+protected:
+    int32_t Check(double cash = 100) {
+        host::VectorParamArray params({Variant::R8(cash)});
+        return Func(mPrnCheck, params);
+    }
+    void SetDiscount(int32_t percent) { ASSERT_EQ(obj.SetPropVal(4, Variant::I4(percent)), host::HR_S_OK); }
+    int32_t Prop(int32_t n) {
+        Variant v;
+        EXPECT_EQ(obj.GetPropVal(n, v), host::HR_S_OK);
+        return v.Get<int32_t>() ? *v.Get<int32_t>() : -1000;
+    }
+    bool TableClosed() const { return !obj.TableObject()->Active(); }
+};
+
+TEST_F(Receipts, ASaleWithADiscountPrintsTheTablesAndReadsTheNumbers) {
+    WriteSample();
+    const platform::FormatSettings saved = platform::Formats();
+    platform::Formats().DecimalSeparator = '.';
+    reg->SetKLNumber(11);
+    SetDiscount(5);
+    ASSERT_EQ(Check(50), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    const sim::Receipt& r = Printed()[0];
+    EXPECT_EQ(r.header, Lines{Padded("Магазин"_cp)});
+    EXPECT_EQ(r.footer, Lines{Padded("Спасибо"_cp)});
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0].name, Padded("Молоко"_cp));
+    EXPECT_EQ(r.lines[0].price, 1250);
+    EXPECT_EQ(r.lines[0].department, 1);
+    EXPECT_EQ(r.lines[1].price, 320);
+    EXPECT_EQ(r.lines[1].quantity, 2500);
+    EXPECT_EQ(r.lines[1].department, 2);
+    // A positive Discount is a discount: the register's negative percent.
+    EXPECT_EQ(r.discount, -5);
+    EXPECT_FALSE(r.cashless);
+    EXPECT_FALSE(r.isReturn);
+    EXPECT_EQ(Prop(9), 11);
+    EXPECT_EQ(Prop(10), reg->CheckNumber());
+    EXPECT_TRUE(TableClosed());
+    EXPECT_TRUE(PortOpen());
+    // The discount stays for the next receipt.
+    EXPECT_EQ(Prop(4), 5);
+    const Lines trace = NewTraceLines();
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[0], "Начало формирования чека"_cp);
+    EXPECT_EQ(trace[1], "Данные из Check.dbf"_cp);
+    // The name as the table holds it, blanks and all.
+    EXPECT_EQ(trace[2], Padded("Молоко"_cp, 40) + " 1  1.000 x 12.50");
+    EXPECT_EQ(trace[3], Padded("Хлеб"_cp, 40) + " 2  2.500 x 3.20");
+    platform::Formats() = saved;
+}
+
+TEST_F(Receipts, SaleTraceLinesUseTheUsersDecimalSeparator) {
+    WriteSample();
+    const platform::FormatSettings saved = platform::Formats();
+    platform::Formats().DecimalSeparator = ',';
+    ASSERT_EQ(Check(), 1);
+    platform::Formats() = saved;
+    const Lines trace = NewTraceLines();
+    ASSERT_GE(trace.size(), 4u);
+    EXPECT_EQ(trace[3], Padded("Хлеб"_cp, 40) + " 2  2,500 x 3,20");
+}
+
+TEST_F(Receipts, ACashlessSaleAndAReturnThatIgnoresDiscountAndCredit) {
+    WriteSample();
+    ASSERT_EQ(obj.SetPropVal(5, Variant::I4(1)), host::HR_S_OK);
+    ASSERT_EQ(Check(0), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].cashless);
+    EXPECT_EQ(Printed()[0].discount, 0);
+
+    SetDiscount(10);
+    ForgetTrace();
+    reg->workModes.clear();
+    ASSERT_EQ(Func(mPrnVozv), 1);
+    ASSERT_EQ(Printed().size(), 2u);
+    EXPECT_TRUE(Printed()[1].isReturn);
+    EXPECT_FALSE(Printed()[1].cashless);
+    EXPECT_EQ(Printed()[1].discount, 0);
+    EXPECT_EQ(Printed()[1].lines.size(), 2u);
+    // No trace lines of its own, and no work mode 2 asked for by the method.
+    for (const std::string& line : NewTraceLines())
+        EXPECT_NE(line, "Данные из Check.dbf"_cp);
+    EXPECT_TRUE(TableClosed());
+}
+
+TEST_F(Receipts, TheDiscountRange) {
+    WriteSample();
+    for (int32_t bad : {100, -100, 106}) {
+        SetDiscount(bad);
+        EXPECT_EQ(Check(), 0) << bad;
+        EXPECT_EQ(ErrorCode(), 103);
+        EXPECT_EQ(ErrorText(), "Не верное значение скидки. Значение должно лежать в диапазоне -99..99"_cp);
+    }
+    EXPECT_TRUE(Printed().empty());
+    // No table was opened: a missing one would have answered 100.
+    std::filesystem::remove(std::filesystem::path(tables / "Check.dbf"));
+    SetDiscount(100);
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 103);
+    WriteSample();
+    for (int32_t good : {-99, 99}) {
+        SetDiscount(good);
+        EXPECT_EQ(Check(), 1) << good;
+        EXPECT_EQ(Printed().back().discount, -good);
+    }
+}
+
+TEST_F(Receipts, ADiscountOnARegisterThatDoesNotAllowIt) {
+    WriteSample();
+    reg->SetSetting(sim::Setting::Discounts, 0);
+    ASSERT_EQ(Func(mTakePort), 1);
+    SetDiscount(5);
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 106);
+    EXPECT_EQ(ErrorText(), "На кассе не включен параметр \"Разрешение скидки\""_cp);
+    SetDiscount(0);
+    EXPECT_EQ(Check(), 1);
+}
+
+TEST_F(Receipts, AMissingTableAnswersItsCodeAndLeavesThePortOpen) {
+    WriteSample();
+    std::filesystem::remove(std::filesystem::path(tables / "Check.dbf"));
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 100);
+    EXPECT_EQ(ErrorText(), "Ошибка открытия файла тела чека (Check.dbf)"_cp);
+    EXPECT_EQ(Func(mPrnVozv), 0);
+    EXPECT_EQ(ErrorCode(), 100);
+    EXPECT_TRUE(PortOpen());
+    // PrnP does not need it.
+    EXPECT_EQ(Func(mPrnP), 1);
+
+    WriteSample();
+    std::filesystem::remove(std::filesystem::path(tables / "CheckZG.dbf"));
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 104);
+    EXPECT_EQ(ErrorText(), "Ошибка открытия файла заголовка чека (CheckZG.dbf)"_cp);
+    WriteSample();
+    std::filesystem::remove(std::filesystem::path(tables / "CheckKN.dbf"));
+    EXPECT_EQ(Func(mPrnP), 0);
+    EXPECT_EQ(ErrorCode(), 105);
+    EXPECT_EQ(ErrorText(), "Ошибка открытия файла конца чека (CheckKN.dbf)"_cp);
+    // A file that is no dBase table is an error of the opening too.
+    WriteSample();
+    WriteCheck("not a table");
+    EXPECT_EQ(Func(mPrnVozv), 0);
+    EXPECT_EQ(ErrorCode(), 100);
+    EXPECT_TRUE(PortOpen());
+    EXPECT_TRUE(TableClosed());
+}
+
+TEST_F(Receipts, ATableHeldByAnotherProgramCannotBeOpened) {
+    WriteSample();
+    auto holder = platform::BinaryFile::OpenExclusive(tables / "Check.dbf");
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 100);
+}
+
+TEST_F(Receipts, TheFolderGetsTheSeparatorOfTheSystemOnce) {
+    WriteSample();
+    Settings->WriteString(SettingsKey::PathToDBF, tables.Path() + platform::PathDelim);
+    EXPECT_EQ(Check(), 1);
+    Settings->WriteString(SettingsKey::PathToDBF, tables.Path());
+    EXPECT_EQ(Check(), 1);
+    EXPECT_EQ(obj.TableObject()->TableName(), tables / "CheckKN.dbf");
+    // An empty setting leaves bare file names.
+    Settings->WriteString(SettingsKey::PathToDBF, "");
+    EXPECT_EQ(Func(mPrnP), 0);
+    EXPECT_EQ(obj.TableObject()->TableName(), "CheckZG.dbf");
+}
+
+TEST_F(Receipts, PricesAreRoundedToKopecksAsTheFormattingRoundsThem) {
+    WriteCheck(CheckTableBytes({{"A", "12.3449", "1", "1"},
+                                {"B", "10.999", "1", "1"},
+                                {"C", "1.005", "1", "1"},
+                                {"D", "", "", "1"}}));
+    WriteTable("CheckZG.dbf", LineTableBytes({}));
+    WriteTable("CheckKN.dbf", LineTableBytes({}));
+    ASSERT_EQ(Check(), 0); // a line of price 0 is refused by the buffer
+    const driver::TCheck& check = *obj.Driver()->Check;
+    ASSERT_EQ(check.Count, 3);
+    EXPECT_EQ(check.Sales[0].Price.Units(), 123400);
+    EXPECT_EQ(check.Sales[1].Price.Units(), 110000);
+    EXPECT_EQ(check.Sales[2].Price.Units(), 10100);
+    EXPECT_TRUE(TableClosed());
+}
+
+TEST_F(Receipts, ADepartmentTheBufferRefusesEndsBeforePrinting) {
+    WriteCheck(CheckTableBytes({{"A", "1", "1", "1"}, {"B", "1", "1", "9"}}));
+    WriteTable("CheckZG.dbf", LineTableBytes({}));
+    WriteTable("CheckKN.dbf", LineTableBytes({}));
+    EXPECT_EQ(Check(), 0);
+    EXPECT_EQ(ErrorCode(), 12);
+    EXPECT_TRUE(TableClosed());
+    EXPECT_TRUE(PortOpen());
+    EXPECT_TRUE(Printed().empty());
+    // PrnP prints with no sale lines though the failed receipt left one.
+    EXPECT_EQ(obj.Driver()->Check->Count, 1);
+    EXPECT_EQ(Func(mPrnP), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].lines.empty());
+}
+
+TEST_F(Receipts, HeaderRowsBeyondThreeAndDeletedRows) {
+    WriteCheck(CheckTableBytes({{"A", "1", "1", "1"}, {"gone", "1", "1", "1", true}}));
+    WriteTable("CheckZG.dbf", LineTableBytes({{"one"}, {"deleted", true}, {"two"}, {"three"}, {"four"}}));
+    WriteTable("CheckKN.dbf", LineTableBytes({{"x", true}, {"y", true}}));
+    ASSERT_EQ(Check(), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].header, (Lines{Padded("one"), Padded("two"), Padded("three")}));
+    EXPECT_TRUE(Printed()[0].footer.empty());
+    EXPECT_EQ(Printed()[0].lines.size(), 1u);
+}
+
+TEST_F(Receipts, WithoutTakePortTheFirstSaleLineIsRefused) {
+    WriteSample();
+    Proc(mFreePort);
+    addin::TDudo1zAdazObject fresh;
+    ASSERT_EQ(fresh.Init(&connection), host::HR_S_OK);
+    host::VectorParamArray params({Variant::R8(10)});
+    Variant result;
+    ASSERT_EQ(fresh.CallAsFunc(mPrnCheck, result, params), host::HR_S_OK);
+    EXPECT_EQ(result, Variant::I4(0));
+    host::VectorParamArray none;
+    ASSERT_EQ(fresh.CallAsFunc(mGetFrErr, result, none), host::HR_S_OK);
+    EXPECT_EQ(result, Variant::I4(7));
+    EXPECT_FALSE(fresh.TableObject()->Active());
+    fresh.Done();
+}
+
+TEST_F(Receipts, APrintFailureClosesThePort) {
+    WriteSample();
+    reg->receipt.faults.neverCloses = true;
+    EXPECT_EQ(Check(), 0);
+    EXPECT_NE(ErrorCode(), 0);
+    EXPECT_FALSE(PortOpen());
+    EXPECT_TRUE(TableClosed());
+}
+
+TEST_F(Receipts, AnExceptionLeavesTheTableClosedForTheNextReceipt) {
+    // "Check.dbf" without the field PRICE.
+    WriteCheck(LineTableBytes({{"Не чек"_cp}}));
+    WriteTable("CheckZG.dbf", LineTableBytes({{"Заголовок"_cp}}));
+    WriteTable("CheckKN.dbf", LineTableBytes({{"Конец"_cp}}));
+    ASSERT_EQ(Func(mFeedPaper), 0);
+    ForgetTrace();
+    host::VectorParamArray params({Variant::R8(1)});
+    Variant result = Variant::I4(77);
+    EXPECT_EQ(obj.CallAsFunc(mPrnCheck, result, params), host::HR_S_FALSE);
+    EXPECT_EQ(result, Variant::I4(77));
+    EXPECT_EQ(ErrorCode(), 2);
+    EXPECT_TRUE(TableClosed());
+    const Lines trace = NewTraceLines();
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back(), "Ошибка вызова метода PrnCheck\r\nField 'PRICE' not found"_cp);
+
+    // The next receipt reads its own tables: the header from "CheckZG.dbf", not "Check.dbf".
+    EXPECT_EQ(Func(mPrnP), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].header, Lines{Padded("Заголовок"_cp)});
+    // And the host may rewrite the file at once.
+    EXPECT_NO_THROW(platform::BinaryFile::OpenExclusive(tables / "Check.dbf"));
+}
+
+TEST_F(Receipts, ACashAmountThatIsNoNumberTakesTheExceptionPath) {
+    WriteSample();
+    host::VectorParamArray params({Variant::Text(u"много")});
+    Variant result;
+    EXPECT_EQ(obj.CallAsFunc(mPrnCheck, result, params), host::HR_S_FALSE);
+    EXPECT_TRUE(TableClosed());
+    EXPECT_TRUE(Printed().empty());
+}
+
+TEST_F(ObjectTest, WithoutSettingsTheReceiptMethodsEndThroughTheExceptionPath) {
+    AnswerFolder("", platform::FolderResult::False);
+    EXPECT_EQ(obj.Init(&connection), host::HR_S_FALSE);
+    for (int32_t method : {mPrnCheck, mPrnVozv, mPrnP}) {
+        Variant result = Variant::I4(77);
+        host::VectorParamArray params({Variant::R8(1)});
+        EXPECT_EQ(obj.CallAsFunc(method, result, params), host::HR_S_FALSE) << method;
+        EXPECT_EQ(result, Variant::I4(77));
+    }
+}
+
+} // namespace
+} // namespace addintest
