@@ -58,7 +58,10 @@ seeds() {
       tables "$root/tables"
       build/fuzz/tools/fuzz/dbf_read_fuzz_seeds "$root/tables" "$out" >/dev/null
       ;;
-    driver_fuzz) build/linux/tools/fuzz/driver_fuzz_seeds "$out" >/dev/null ;;
+    driver_fuzz)
+      build/linux/tools/fuzz/driver_fuzz_seeds "$out" >/dev/null
+      cp tools/fuzz/seeds/driver/* "$out/"
+      ;;
     variant_fuzz) cp tools/fuzz/seeds/variant/* "$out/" ;;
     profile_fuzz) cp tools/fuzz/seeds/profile/* "$out/" ;;
   esac
