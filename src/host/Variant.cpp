@@ -111,6 +111,9 @@ int64_t RoundScaled(int64_t scaled) {
     return q;
 }
 
+// 2^63: the doubles from it on (or below its negative) are no 64-bit integers.
+constexpr double Int64Range = 9223372036854775808.0;
+
 // Ties to even: the rounding mode the system's conversions use.
 bool RoundToInt64(double value, double limit, int64_t& out) {
     if (!std::isfinite(value))
@@ -186,7 +189,7 @@ Conversion ToInt32(const Variant& value, int32_t& out) {
         result = n.Integer;
     else if (n.IsCurrency)
         result = RoundScaled(n.Scaled);
-    else if (!RoundToInt64(n.Real, 9.3e18, result))
+    else if (!RoundToInt64(n.Real, Int64Range, result))
         return Overflow;
     if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
         return Overflow;
@@ -212,7 +215,7 @@ Conversion ToCurrency(const Variant& value, Currency& out) {
         out.Value = n.Integer * 10000;
     } else {
         int64_t scaled;
-        if (!RoundToInt64(n.Real * 10000.0, 9.2233720368547758e18, scaled))
+        if (!RoundToInt64(n.Real * 10000.0, Int64Range, scaled))
             return Overflow;
         out.Value = scaled;
     }

@@ -44,6 +44,7 @@ inline std::vector<VariantCase> VariantCases() {
         {"single 1.5", Variant::R4(1.5f), Target::Int32, ok, Variant::I4(2)},
         {"double above int", Variant::R8(2147483648.0), Target::Int32, overflow, Variant()},
         {"double below int", Variant::R8(-2147483649.0), Target::Int32, overflow, Variant()},
+        {"double below 2^63 to int", Variant::R8(9.229e18), Target::Int32, overflow, Variant()},
         {"lowest int", Variant::R8(-2147483648.0), Target::Int32, ok, Variant::I4(-2147483647 - 1)},
         {"currency 2.5 to even", Variant::Cy({25000}), Target::Int32, ok, Variant::I4(2)},
         {"currency 12.3449", Variant::Cy({123449}), Target::Int32, ok, Variant::I4(12)},

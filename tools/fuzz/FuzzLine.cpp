@@ -95,8 +95,12 @@ struct FuzzLine::State {
     // The frame last written and the bytes the driver read since, to tell what it was answered.
     std::vector<uint8_t> lastFrame;
     std::vector<uint8_t> readSince;
-    // A close step of the receipt that the register took, with no status read since in which
-    // the register showed the receipt still at its total.
+    // Whether the register's first byte after the frame was its right echo, read by the driver
+    // or not: the register took the frame although its echo may come too late.
+    bool echoSent = false;
+    bool answerBegun = false;
+    // A close step of the receipt that the register took, with no status asked since that did
+    // not show the receipt as having left its total.
     bool closed = false;
     int closesTaken = 0;
     int secondCloses = 0;
@@ -123,7 +127,7 @@ struct FuzzLine::State {
             std::fprintf(stderr, "  > %s < %s\n", Hex(lastFrame).c_str(), Hex(readSince).c_str());
         uint8_t length = 0, checksum = 0;
         const uint8_t* data = nullptr;
-        if (IsCloseStep(lastFrame) && EchoedRight()) {
+        if (IsCloseStep(lastFrame) && (echoSent || EchoedRight())) {
             // A valid refusal of the cashless close is no close.
             bool refused = CommandOf(lastFrame) == CmdCloseCreditCheck &&
                            ReadAnswer(length, data, checksum) && (length == 0 || data[0] == CloseRefused) &&
@@ -132,10 +136,12 @@ struct FuzzLine::State {
                 closed = true;
                 closesTaken++;
             }
-        } else if (CommandOf(lastFrame) == CmdStatus && ReadAnswer(length, data, checksum)) {
-            // The state byte, or K' for an answer without data (the driver decodes it so).
-            uint8_t state = length > 0 ? data[0] : checksum;
-            if (!LeftItsTotal(state))
+        } else if (CommandOf(lastFrame) == CmdStatus) {
+            // The driver looked: the receipt stays closed only where the register answered that
+            // it has left its total (the state byte, or K' for an answer without data, as the
+            // driver decodes it).
+            bool answered = ReadAnswer(length, data, checksum);
+            if (!answered || !LeftItsTotal(length > 0 ? data[0] : checksum))
                 closed = false;
         }
         lastFrame.clear();
@@ -147,6 +153,8 @@ struct FuzzLine::State {
             secondCloses++;
         lastFrame = frame;
         readSince.clear();
+        echoSent = false;
+        answerBegun = false;
     }
 
     uint32_t Arrived() const {
@@ -157,6 +165,9 @@ struct FuzzLine::State {
     std::size_t Left() const { return answers.size() - next; }
     uint8_t Take() { return next < answers.size() ? answers[next++] : 0; }
     void Queue(uint8_t byte, uint32_t delay) {
+        if (!answerBegun && !lastFrame.empty())
+            echoSent = byte == lastFrame.back();
+        answerBegun = true;
         uint64_t at = clock.Elapsed() + delay;
         if (!input.empty())
             at = std::max(at, input.back().at); // a line delivers in order
@@ -254,6 +265,8 @@ public:
             return true;
         if (state_->dcb.Parity == platform::SPACEPARITY)
             state_->FrameWritten(bytes);
+        else
+            state_->answerBegun = true; // the answer to an address byte is none of the frame's
         state_->AnswerWrite(bytes);
         return true;
     }

@@ -57,9 +57,10 @@ public:
     FuzzLine& operator=(const FuzzLine&) = delete;
 
     // Close steps of a receipt (the print key, the cashless close) are followed on the line. One
-    // the register took (echoed, and not a valid refusal) makes the receipt closed, until a status
-    // the driver reads shows it still at its total: the register's own word lets the driver close
-    // again. A close step sent while the receipt is closed is a second close.
+    // the register took (its echo sent, early or late, and no valid refusal read) makes the
+    // receipt closed, until the driver asks for the status and is not told that the receipt has
+    // left its total: having looked, the driver may close again. A close step sent while the
+    // receipt is closed is a second close.
     void PrintBegins();
     int SecondCloses();
 
