@@ -102,6 +102,7 @@ struct FuzzLine::State {
     // A close step of the receipt that the register took, with no status asked since that did
     // not show the receipt as having left its total.
     bool closed = false;
+    bool addressPending = false, addressAnswered = false;
     int closesTaken = 0;
     int secondCloses = 0;
     // ZOR_DRIVER_FUZZ_VERBOSE=1 lists every frame and what the driver read after it.
@@ -146,9 +147,20 @@ struct FuzzLine::State {
         }
         lastFrame.clear();
     }
-    // A frame of the driver; address bytes (mark parity) leave the last frame's reads together.
+    // An address byte (mark parity) the driver read no answer to: the register did not answer
+    // its selection, and on such a dead line the driver may go on without having looked.
+    void SettleAddress() {
+        if (addressPending && !addressAnswered)
+            closed = false;
+        addressPending = false;
+    }
+    void AddressWritten() {
+        addressPending = true;
+        addressAnswered = false;
+        answerBegun = true; // the answer to an address byte is none of a frame's
+    }
+    // A frame (space parity).
     void FrameWritten(const std::vector<uint8_t>& frame) {
-        Settle();
         if (IsCloseStep(frame) && closed)
             secondCloses++;
         lastFrame = frame;
@@ -252,6 +264,7 @@ public:
             state_->input.pop_front();
         }
         state_->readSince.insert(state_->readSince.end(), out, out + read);
+        state_->addressAnswered = state_->addressAnswered || read > 0;
         return true;
     }
     bool Write(const void* buffer, uint32_t count, uint32_t& written) override {
@@ -263,10 +276,13 @@ public:
         written = count;
         if (bytes.empty())
             return true;
+        // The driver has read what it wanted of the last write's answer before it writes again.
+        state_->Settle();
+        state_->SettleAddress();
         if (state_->dcb.Parity == platform::SPACEPARITY)
             state_->FrameWritten(bytes);
         else
-            state_->answerBegun = true; // the answer to an address byte is none of the frame's
+            state_->AddressWritten();
         state_->AnswerWrite(bytes);
         return true;
     }
