@@ -40,6 +40,7 @@ build() {
 # The tables: the real ones of the shared corpus and those the dBase tests write.
 tables() {
   local out=$1 corpus=../shared/dbf-corpus/real
+  rm -rf "$out"
   mkdir -p "$out"
   if [ -d "$corpus" ]; then
     find "$corpus" -maxdepth 1 -type f \( -name '*.dbf' -o -name '*.DBF' \) -exec cp {} "$out/" \;
