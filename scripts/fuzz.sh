@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The fuzz targets (clang, libFuzzer, ASan + UBSan), each over the seed corpus of its own:
 #   scripts/fuzz.sh                         every target for ZOR_FUZZ_SECONDS (30) s: the CI run
-#   scripts/fuzz.sh TARGET SECONDS [N]      one target for SECONDS s with N parallel workers (1)
+#   scripts/fuzz.sh TARGET SECONDS [N]      one target for SECONDS s with N parallel workers (1);
+#                                           ZOR_FUZZ_KEEP_GOING=1 goes on past findings (fork mode)
 # Targets: dbf_read_fuzz (the table reader, fast), dbf_fuzz (the table, every accessor and edits),
 # driver_fuzz (the driver against a random line), variant_fuzz (the host value conversions),
 # profile_fuzz (the settings file's reader and writer). Each run prints its executions and the
@@ -75,8 +76,12 @@ run() {
   rm -rf "$work"
   mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts" "$work/tmp"
   seeds "$target" "$work/seeds"
-  local parallel=()
-  ((workers > 1)) && parallel=(-jobs="$workers" -workers="$workers")
+  local parallel=() keep_going=${ZOR_FUZZ_KEEP_GOING:-0}
+  if [ "$keep_going" = 1 ]; then
+    parallel=(-fork="$workers" -ignore_crashes=1)
+  elif ((workers > 1)); then
+    parallel=(-jobs="$workers" -workers="$workers")
+  fi
   echo "== fuzz $target: $(ls "$work/seeds" | wc -l) seeds, $seconds s, $workers worker(s)"
   local status=0
   # Scratch files of the targets stay inside the run folder, whatever happens to the process.
@@ -84,9 +89,14 @@ run() {
     -print_final_stats=1 -artifact_prefix="$work/artifacts/" $(flags_of "$target") corpus seeds \
     >"$work/fuzz.log" 2>&1) || status=$?
   local logs=("$work/fuzz.log")
-  ((workers > 1)) && logs=("$work"/fuzz-*.log)
+  [ "$keep_going" != 1 ] && ((workers > 1)) && logs=("$work"/fuzz-*.log)
   local executions
-  executions=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
+  if [ "$keep_going" = 1 ]; then
+    executions=$(grep -aoE '^#[0-9]+' "$work/fuzz.log" | tail -1 | tr -d '#')
+  else
+    executions=$(cat "${logs[@]}" | awk '/stat::number_of_executed_units:/ { n += $2 } END { print n + 0 }')
+  fi
+  executions=${executions:-0}
   local coverage
   coverage=$(cd "$work" && TMPDIR=$work/tmp "$bin" -runs=0 $(flags_of "$target") corpus 2>&1 |
     grep -aoE 'cov: [0-9]+ ft: [0-9]+ corp: [0-9]+/[0-9a-zA-Z]+' | tail -1 || true)
