@@ -91,6 +91,20 @@ private:
     int64_t RecordOffset(int32_t index) const;
     int32_t WholeRecordsInFile() const;
     bool MatchFilter(const uint8_t* buffer);
+    // The filter text split into its comparisons; split again only when the text changes, as a
+    // walk asks for it at every record.
+    struct TFilterComparison {
+        std::string text;
+        std::size_t sign; // of the operator; npos where there is none
+        std::string columnName;
+    };
+    struct TSplitFilter {
+        std::string text;
+        bool tooManyWords = false;
+        std::vector<TFilterComparison> comparisons;
+        std::vector<bool> joinedByOr; // the word before comparison n + 1
+    };
+    const TSplitFilter& SplitFilter();
     // Bytes of column k (from 1) in a record buffer.
     const uint8_t* Column(const uint8_t* buffer, int k) const;
     uint8_t* Column(uint8_t* buffer, int k) const;
@@ -112,6 +126,7 @@ private:
     bool FReadOnly = false;
     int32_t FDataOffset = 0;
     bool FFindFiltering = false;
+    std::unique_ptr<TSplitFilter> FSplitFilter;
     std::array<uint8_t, HeaderSize> FHeader{};
     TCharSet FCharSet = csDos886;
 };

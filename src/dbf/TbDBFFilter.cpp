@@ -1,5 +1,5 @@
 // The table's filter language: up to five comparisons of a column with a literal, joined by
-// " and " / " or " and combined strictly from left to right; parsed afresh for every record.
+// " and " / " or " and combined strictly from left to right; every record is compared afresh.
 #include "dbf/TbDBF.h"
 #include "platform/Convert.h"
 
@@ -185,25 +185,44 @@ bool CompareBoolean(bool value, const std::string& comparison, std::size_t p) {
 
 } // namespace
 
-bool TTbDBF::MatchFilter(const uint8_t* buffer) {
+const TTbDBF::TSplitFilter& TTbDBF::SplitFilter() {
     const std::string& filter = Filter();
+    if (FSplitFilter && FSplitFilter->text == filter)
+        return *FSplitFilter;
+    auto split = std::make_unique<TSplitFilter>();
+    split->text = filter;
     std::vector<JoiningWord> words = FindJoiningWords(filter);
-    if (words.size() > MaxJoiningWords)
+    split->tooManyWords = words.size() > MaxJoiningWords;
+    if (!split->tooManyWords) {
+        for (const JoiningWord& word : words)
+            split->joinedByOr.push_back(word.isOr);
+        for (std::string& comparison : SplitComparisons(filter, words)) {
+            std::size_t p = comparison.find('#');
+            for (char sign : {'<', '>', '='})
+                if (p == std::string::npos)
+                    p = comparison.find(sign);
+            std::string name = p == std::string::npos ? std::string() : Trim(comparison.substr(0, p));
+            split->comparisons.push_back({std::move(comparison), p, std::move(name)});
+        }
+    }
+    FSplitFilter = std::move(split);
+    return *FSplitFilter;
+}
+
+bool TTbDBF::MatchFilter(const uint8_t* buffer) {
+    const TSplitFilter& split = SplitFilter();
+    if (split.tooManyWords)
         return false;
-    std::vector<std::string> comparisons = SplitComparisons(filter, words);
 
     bool result = false;
-    for (std::size_t n = 0; n < comparisons.size(); ++n) {
-        const std::string& comparison = comparisons[n];
-        std::size_t p = comparison.find('#');
-        for (char sign : {'<', '>', '='})
-            if (p == std::string::npos)
-                p = comparison.find(sign);
+    for (std::size_t n = 0; n < split.comparisons.size(); ++n) {
+        const std::string& comparison = split.comparisons[n].text;
+        const std::size_t p = split.comparisons[n].sign;
         if (p == std::string::npos)
             return true; // a comparison without an operator lets every record pass
 
         bool passes;
-        const TFieldDef* def = FieldDefs().Find(Trim(comparison.substr(0, p)));
+        const TFieldDef* def = FieldDefs().Find(split.comparisons[n].columnName);
         if (!def) {
             passes = true; // a column the table does not have
         } else {
@@ -229,7 +248,7 @@ bool TTbDBF::MatchFilter(const uint8_t* buffer) {
                 break;
             }
         }
-        result = n == 0 ? passes : words[n - 1].isOr ? (result || passes) : (result && passes);
+        result = n == 0 ? passes : split.joinedByOr[n - 1] ? (result || passes) : (result && passes);
     }
     return result;
 }

@@ -26,6 +26,15 @@ namespace {
 constexpr Conversion Done{HR_S_OK};
 constexpr Conversion Mismatch{HR_DISP_E_TYPEMISMATCH};
 constexpr Conversion Overflow{HR_DISP_E_OVERFLOW};
+constexpr Conversion InvalidDate{HR_E_INVALIDARG};
+
+// The system's dates have a text from the year 100 to the year 9999; its conversions refuse any
+// other date (and its day count cannot be held as an integer either).
+constexpr double BeforeFirstDate = -657435.0, AfterLastDate = 2958466.0;
+
+bool DateHasText(double value) {
+    return value > BeforeFirstDate && value < AfterLastDate; // false for NaN too
+}
 
 // A number of the variant: exact integers apart from fractional ones, so currency stays exact.
 struct Number {
@@ -102,6 +111,9 @@ int64_t RoundScaled(int64_t scaled) {
     return q;
 }
 
+// 2^63: the doubles from it on (or below its negative) are no 64-bit integers.
+constexpr double Int64Range = 9223372036854775808.0;
+
 // Ties to even: the rounding mode the system's conversions use.
 bool RoundToInt64(double value, double limit, int64_t& out) {
     if (!std::isfinite(value))
@@ -177,7 +189,7 @@ Conversion ToInt32(const Variant& value, int32_t& out) {
         result = n.Integer;
     else if (n.IsCurrency)
         result = RoundScaled(n.Scaled);
-    else if (!RoundToInt64(n.Real, 9.3e18, result))
+    else if (!RoundToInt64(n.Real, Int64Range, result))
         return Overflow;
     if (result < std::numeric_limits<int32_t>::min() || result > std::numeric_limits<int32_t>::max())
         return Overflow;
@@ -203,7 +215,7 @@ Conversion ToCurrency(const Variant& value, Currency& out) {
         out.Value = n.Integer * 10000;
     } else {
         int64_t scaled;
-        if (!RoundToInt64(n.Real * 10000.0, 9.2233720368547758e18, scaled))
+        if (!RoundToInt64(n.Real * 10000.0, Int64Range, scaled))
             return Overflow;
         out.Value = scaled;
     }
@@ -246,6 +258,8 @@ Conversion ToText(const Variant& value, std::u16string& out) {
         out = Ascii(CurrencyText(value.Get<Currency>()->Value));
         return Done;
     case VarType::Date:
+        if (!DateHasText(value.Get<Date>()->Value))
+            return InvalidDate;
         out = Ascii(DateText(value.Get<Date>()->Value));
         return Done;
     case VarType::Dispatch:

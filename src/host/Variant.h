@@ -79,7 +79,7 @@ private:
 
 // The automation conversions. Each gives the converted value, or the system's failure code
 // (HR_DISP_E_TYPEMISMATCH for a value that has no such form, HR_DISP_E_OVERFLOW for one outside the
-// range).
+// range, HR_E_INVALIDARG for a date outside the years 100 to 9999 as text).
 struct Conversion {
     HResult Code = HR_S_OK;
     bool Ok() const { return Code == HR_S_OK; }

@@ -107,6 +107,10 @@ TEST_F(VariantConversion, NotANumberAndInfinityDoNotBecomeIntegers) {
     EXPECT_EQ(ToInt32(Variant::R8(std::numeric_limits<double>::quiet_NaN()), v).Code, HR_DISP_E_OVERFLOW);
     EXPECT_EQ(ToInt32(Variant::R8(std::numeric_limits<double>::infinity()), v).Code, HR_DISP_E_OVERFLOW);
     EXPECT_EQ(v, 7);
+    std::u16string text = u"kept";
+    EXPECT_EQ(ToText(Variant::FromDate({std::numeric_limits<double>::quiet_NaN()}), text).Code,
+              HR_E_INVALIDARG);
+    EXPECT_EQ(text, u"kept");
 }
 
 } // namespace

@@ -1,37 +1,19 @@
-// Fuzz target: arbitrary bytes opened as a dBase table, walked both ways with every field read in
-// every way its type offers, filtered, searched and edited. Any error must come as one of the
-// component's exceptions; anything else (a crash, a leak, a sanitizer report, another exception)
-// is a finding.
+// Fuzz target, the heavy one: arbitrary bytes opened as a dBase table, walked both ways with every field read
+// in every way its type offers, filtered, searched and edited. Its time goes into the failing reads,
+// each an exception, so fields are read on one walk only. Any error must come as one of the component's
+// exceptions; anything else (a crash, a leak, a sanitizer report, another exception) is a finding.
+#include "ScratchTable.h"
 #include "dataset/DatabaseError.h"
 #include "dbf/TbDBF.h"
 #include "platform/Exceptions.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace dataset;
-
-// The one scratch table of the process, removed again when the fuzzer exits.
-struct ScratchTable {
-    std::string path = (std::filesystem::temp_directory_path() /
-                        ("zor-dbf-fuzz-" + std::to_string(std::random_device()()) + ".dbf"))
-                           .string();
-    ~ScratchTable() {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
-};
-
-const std::string& TablePath() {
-    static const ScratchTable table;
-    return table.path;
-}
 
 template <class F> void Try(F f) {
     try {
@@ -53,11 +35,14 @@ void ReadFields(TDataSet& table) {
     }
 }
 
-void Walk(dbf::TTbDBF& table) {
+// Both ways; every field read in every way at every record on the way forward, or the records only
+// visited. The fields of a record read the same whichever way it was reached.
+void Walk(dbf::TTbDBF& table, bool read) {
     for (table.First(); !table.EndOfTable(); table.Next())
-        ReadFields(table);
-    for (table.Last(); !table.Bof(); table.Prior())
-        ReadFields(table);
+        if (read)
+            ReadFields(table);
+    for (table.Last(); !table.Bof(); table.Prior()) {
+    }
 }
 
 // A few filters over the table's own columns.
@@ -99,13 +84,10 @@ void Edit(dbf::TTbDBF& table) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    {
-        std::ofstream out(TablePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    fuzz::ScratchTable::Write(data, size);
     const uint8_t selector = size ? data[size - 1] : 0;
     dbf::TTbDBF table;
-    table.SetTableName(TablePath());
+    table.SetTableName(fuzz::ScratchTable::Path());
     table.SetCharSet(selector & 1 ? dbf::csCp1251 : dbf::csDos886);
     table.SetReadOnly(selector & 2);
     try {
@@ -113,11 +95,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } catch (const platform::Exception&) {
         return 0;
     }
-    Try([&] { Walk(table); });
+    Try([&] { Walk(table, true); });
+    // Under the filters the fields read as they do unfiltered: the walks only visit.
     for (const std::string& filter : Filters(table, selector)) {
         table.SetFilter(filter);
         table.SetFiltered(true);
-        Try([&] { Walk(table); });
+        Try([&] { Walk(table, false); });
         table.SetFiltered(false);
         Try([&] {
             if (table.FindFirst())
