@@ -77,7 +77,6 @@ private:
     bool SanctionTaken();
 
     TZOR100K* driver_;
-    bool deadLine_ = false;     // the state could not be read even after the wait: look no more
     bool closeRefused_ = false; // the cashless close of this attempt was answered with a refusal
 };
 

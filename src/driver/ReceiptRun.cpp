@@ -377,11 +377,10 @@ bool TCheck::AwaitAnswer() {
 }
 
 // A register that does not answer right after a step is usually printing: it is waited for as
-// the print wait does. A line that stays dead is not looked at again in this attempt, which then
-// goes on as it would without looking. LastError stays as the step left it.
+// the print wait does. Every decision looks again, also after a look that found the line dead: a
+// register that answers its selection again may have taken a step sent meanwhile. LastError stays
+// as the step left it.
 bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
-    if (deadLine_)
-        return false;
     TZOR100K& k = *driver_;
     int32_t error = LastError;
     TKKMStatus status;
@@ -390,7 +389,6 @@ bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
     if (!read)
         read = AwaitAnswer() && k.GetKKMStatus(status);
     LastError = error;
-    deadLine_ = !read;
     if (read)
         State = status.State;
     return read;
@@ -476,7 +474,6 @@ bool TCheck::AfterClose() {
 
 bool TCheck::Print(bool CheckFirst) {
     for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
-        deadLine_ = false;
         closeRefused_ = false;
         if (!SendToKkm(CheckFirst))
             return false;
