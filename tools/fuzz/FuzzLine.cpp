@@ -147,10 +147,11 @@ struct FuzzLine::State {
         }
         lastFrame.clear();
     }
-    // An address byte (mark parity) the driver read no answer to: the register did not answer
-    // its selection, and on such a dead line the driver may go on without having looked.
-    void SettleAddress() {
-        if (addressPending && !addressAnswered)
+    // An address byte (mark parity) that no frame followed: the register did not answer its
+    // selection, or answered it as another, refusing or busy register, so the driver could not
+    // look; on such a line the driver may go on without having looked.
+    void SettleAddress(bool frameFollows) {
+        if (addressPending && (!addressAnswered || !frameFollows))
             closed = false;
         addressPending = false;
     }
@@ -278,7 +279,7 @@ public:
             return true;
         // The driver has read what it wanted of the last write's answer before it writes again.
         state_->Settle();
-        state_->SettleAddress();
+        state_->SettleAddress(state_->dcb.Parity == platform::SPACEPARITY);
         if (state_->dcb.Parity == platform::SPACEPARITY)
             state_->FrameWritten(bytes);
         else

@@ -59,8 +59,9 @@ public:
     // Close steps of a receipt (the print key, the cashless close) are followed on the line. One
     // the register took (its echo sent, early or late, and no valid refusal read) makes the
     // receipt closed, until the driver asks for the status and is not told that the receipt has
-    // left its total, or the register leaves a selection unanswered: having looked, or on a dead
-    // line, the driver may close again. A close step sent while the receipt is closed is a second
+    // left its total, or a selection of the register leads to no frame (unanswered, answered by
+    // another, refusing or busy register): having looked, or unable to look, the driver may close
+    // again. A close step sent while the receipt is closed is a second
     // close.
     void PrintBegins();
     int SecondCloses();
