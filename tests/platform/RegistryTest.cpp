@@ -22,7 +22,8 @@ protected:
         setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
 #endif
         // Each case runs in a process of its own, beside others on one Wine registry.
-        root_ = std::string("ZorRegistryTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ =
+            std::string("ZorRegistryTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
     void TearDown() override {
         InstallClassesKeyRefusal(nullptr);
