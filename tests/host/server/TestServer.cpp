@@ -1,14 +1,15 @@
 // The test server zortestaddin.dll: the test classes, the row without ProgID made by a raw COM
 // creator (an automation array object of three texts).
+#include "HarnessValue.h"
 #include "addin/win32/ComServer.h"
 #include "host/win32/HostArrayDispatch.h"
 #include "testaddin/TestClasses.h"
-#include "testaddin/TestHostArray.h"
 
 namespace {
 
 host::HResult MakeRawObject(const host::Guid& iid, void** object) {
-    auto array = std::make_shared<hosttest::TestHostArray>(std::vector<std::u16string>{u"a", u"b", u"c"});
+    auto array = std::make_shared<zorhost::HarnessArray>(std::vector<host::Variant>{
+        host::Variant::Text(u"a"), host::Variant::Text(u"b"), host::Variant::Text(u"c")});
     return zor1c::AnswerNewObject(new zor1c::HostArrayDispatch(array), zor1c::ToIid(iid), object);
 }
 

@@ -3,10 +3,10 @@
 #include "host/win32/AddInAdapter.h"
 
 #include "ComFixture.h"
+#include "HarnessValue.h"
 #include "host/win32/HostArrayDispatch.h"
 #include "testaddin/TestAddIn.h"
 #include "testaddin/TestClasses.h"
-#include "testaddin/TestHostArray.h"
 #include "zorhost/win32/HarnessConnection.h"
 
 #include <cmath>
@@ -319,7 +319,7 @@ TEST_F(AddInAdapter, FlagsAndParameterFactsLeftAloneStayAsTheHostSetThem) {
 // Every value type through SetPropVal and GetPropVal, and through a method's parameter array.
 TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
     IDispatch* array =
-        zor1c::NewHostArrayDispatch(std::make_shared<TestHostArray>(std::vector<std::u16string>{}));
+        zor1c::NewHostArrayDispatch(std::make_shared<zorhost::HarnessArray>(std::vector<host::Variant>{}));
     struct Case {
         const char* Name;
         VARIANT Value;
@@ -431,7 +431,8 @@ TEST_F(AddInAdapter, AnExceptionAnswersSFalseAndAResultLeftAloneStays) {
 }
 
 TEST_F(AddInAdapter, AHostArrayIsCalledLateBound) {
-    auto texts = std::make_shared<TestHostArray>(std::vector<std::u16string>{u"a", u"b", u"c"});
+    auto texts = std::make_shared<zorhost::HarnessArray>(std::vector<host::Variant>{
+        host::Variant::Text(u"a"), host::Variant::Text(u"b"), host::Variant::Text(u"c")});
     IDispatch* array = zor1c::NewHostArrayDispatch(texts);
     auto object = [&] {
         VARIANT v;
@@ -450,7 +451,7 @@ TEST_F(AddInAdapter, AHostArrayIsCalledLateBound) {
     EXPECT_EQ(TextOf(result.v.bstrVal), L"b");
     VariantClear(&result.v);
     ASSERT_EQ(CallProc(L"УстановитьВМассив", {object(), I4(2), Text(L"zz")}), S_OK);
-    EXPECT_EQ(texts->Elements()[2], u"zz");
+    EXPECT_EQ(texts->Elements()[2], host::Variant::Text(u"zz"));
     EXPECT_EQ(Call(L"ArrayGet", {object(), I4(5)}, result.v), S_FALSE)
         << "a failed call raises in the object";
     EXPECT_EQ(Call(L"ArrayCount", {I4(5)}, result.v), S_FALSE) << "not an object";
