@@ -77,7 +77,6 @@ private:
     bool SanctionTaken();
 
     TZOR100K* driver_;
-    bool closeRefused_ = false; // the cashless close of this attempt was answered with a refusal
 };
 
 // Number of the register's first free electronic-journal slot: 1 for an empty journal, 2001 for a

@@ -323,7 +323,12 @@ bool TCheck::FinishOnKkm() {
     if (Credit) {
         WriteTrace("Безналичный чек"_cp);
         if (!k.CloseCreditCheck(closeTaken)) {
-            closeRefused_ = LastError == ErrNotReady;
+            // A refusal may come for a close the register took (its answer corrupted on the way,
+            // or the close sent again after its answer was lost). Only the state read now, before
+            // the run leaves work mode, can tell: a register may drop an open receipt on work
+            // mode 0 and report the same state idle as closed.
+            if (LastError == ErrNotReady && CloseTakenAfterAll())
+                return AfterClose();
             k.ReportError();
             k.SetWorkMode(0);
             return false;
@@ -474,17 +479,12 @@ bool TCheck::AfterClose() {
 
 bool TCheck::Print(bool CheckFirst) {
     for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
-        closeRefused_ = false;
         if (!SendToKkm(CheckFirst))
             return false;
         if (FinishOnKkm())
             return true;
         if (LastError != ErrNotReady)
             return false;
-        // A refusal may have come for a close the register took (its answer corrupted on the
-        // way, or a close sent again): that receipt is not entered a second time.
-        if (closeRefused_ && CloseTakenAfterAll())
-            return AfterClose();
     }
     return false;
 }

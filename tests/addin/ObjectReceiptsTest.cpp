@@ -10,6 +10,7 @@
 #include "platform/BinaryFile.h"
 #include "platform/FormatSettings.h"
 #include "tracelog/TraceLog.h"
+#include "zorsim/Commands.h"
 
 #include <filesystem>
 
@@ -265,6 +266,51 @@ TEST_F(Receipts, APrintFailureClosesThePort) {
     EXPECT_NE(ErrorCode(), 0);
     EXPECT_FALSE(PortOpen());
     EXPECT_TRUE(TableClosed());
+}
+
+// A cashless sale whose close the register refuses, on both registers the protocol allows (work
+// mode 0 keeps the receipt at its total, or drops it): 1 only when the register closed this
+// receipt; after a 0 the port is closed, and TakePort with PrnCheck prints the receipt once.
+TEST_F(Receipts, ARefusedCashlessCloseAnswersWhatTheRegisterDid) {
+    WriteSample();
+    ASSERT_EQ(obj.SetPropVal(5, Variant::I4(1)), host::HR_S_OK);
+    struct Case {
+        const char* what;
+        int refusals;
+        bool takenButAnsweredAsRefused;
+        int32_t answer;
+    };
+    const Case cases[] = {
+        {"refused once", 1, false, 1},
+        {"refused on every attempt", 3, false, 0},
+        {"taken, its answer turned into a refusal", 0, true, 1},
+    };
+    for (bool drops : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (drops ? ", work mode 0 drops" : ", work mode 0 keeps"));
+            reg->receipt.receipts.clear();
+            reg->ClearFaults();
+            reg->receipt.dropsOnWorkModeZero = drops;
+            reg->receipt.faults.closesRefused = c.refusals;
+            if (c.takenButAnsweredAsRefused)
+                reg->AddFault({sim::FaultKind::CorruptAnswer, 1, sim::Command::CashlessClose});
+            if (!PortOpen()) {
+                ASSERT_EQ(Func(mTakePort), 1);
+            }
+            EXPECT_EQ(Check(0), c.answer);
+            EXPECT_EQ(Printed().size(), c.answer == 1 ? 1u : 0u);
+            EXPECT_EQ(PortOpen(), c.answer == 1);
+            if (c.answer == 0) {
+                EXPECT_EQ(ErrorCode(), 10);
+                ASSERT_EQ(Func(mTakePort), 1);
+                EXPECT_EQ(Check(0), 1);
+            }
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_TRUE(Printed()[0].cashless);
+            EXPECT_TRUE(Printed()[0].printed);
+            EXPECT_EQ(Printed()[0].lines.size(), 2u);
+        }
+    }
 }
 
 TEST_F(Receipts, AnExceptionLeavesTheTableClosedForTheNextReceipt) {

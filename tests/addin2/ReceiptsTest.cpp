@@ -4,6 +4,7 @@
 #include "driver/Check.h"
 #include "driver/DriverState.h"
 #include "platform/FormatSettings.h"
+#include "zorsim/Commands.h"
 
 namespace addin2test {
 namespace {
@@ -223,6 +224,49 @@ TEST_F(Receipts, FailedPrintIsCodeThreeThirtyOneWithTheDriversText) {
     EXPECT_TRUE(CloseCheck(100, 0, 0));
     ASSERT_EQ(Printed().size(), 1u);
     EXPECT_EQ(Printed()[0].lines.size(), 1u);
+}
+
+// A cashless CloseCheck whose close the register refuses, on both registers the protocol allows
+// (work mode 0 keeps the receipt at its total, or drops it): True only when the register closed
+// this receipt; a False keeps the lines, and the next CloseCheck prints them once.
+TEST_F(Receipts, ARefusedCashlessCloseAnswersWhatTheRegisterDid) {
+    struct Case {
+        const char* what;
+        int refusals;
+        bool takenButAnsweredAsRefused;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"refused once", 1, false, true},
+        {"refused on every attempt", 3, false, false},
+        {"taken, its answer turned into a refusal", 0, true, true},
+    };
+    for (bool drops : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (drops ? ", work mode 0 drops" : ", work mode 0 keeps"));
+            reg.receipt.receipts.clear();
+            reg.ClearFaults();
+            reg.receipt.dropsOnWorkModeZero = drops;
+            reg.receipt.faults.closesRefused = c.refusals;
+            if (c.takenButAnsweredAsRefused)
+                reg.AddFault({sim::FaultKind::CorruptAnswer, 1, sim::Command::CashlessClose});
+            ASSERT_TRUE(OpenCheck());
+            ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+            ASSERT_TRUE(Sale("Bread", 2, 10, 20, 1));
+            EXPECT_EQ(CloseCheck(0, 100, 0), c.answer);
+            EXPECT_EQ(Printed().size(), c.answer ? 1u : 0u);
+            if (!c.answer) {
+                EXPECT_EQ(LastError().first, 331);
+                EXPECT_EQ(Buffer().Count, 2) << "a failed print leaves its lines";
+                EXPECT_TRUE(CloseCheck(0, 100, 0));
+            }
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_TRUE(Printed()[0].cashless);
+            EXPECT_TRUE(Printed()[0].printed);
+            EXPECT_EQ(Printed()[0].lines.size(), 2u);
+            EXPECT_EQ(Buffer().Count, 0);
+        }
+    }
 }
 
 TEST_F(Receipts, RefusedLineOfAMixedPaymentRunsNoReceipt) {

@@ -99,8 +99,31 @@ const Moment Moments[] = {
     {"close lost once on the way", Pay::Cashless,
      [](sim::Register& r, const Variant&) { Lose(r, sim::FaultKind::NoEcho, sim::Command::CashlessClose); },
      true, 0, true, true},
+    {"close answer turned into a refusal, silent while it prints", Pay::Cashless,
+     [](sim::Register& r, const Variant&) {
+         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
+         r.receipt.silentWhilePrinting = true;
+         r.receipt.printTimeBase = 5000;
+     },
+     true, 0, true, true},
     {"close refused once", Pay::Cashless,
      [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 1; }, true, 0, true, true},
+    {"close refused twice", Pay::Cashless,
+     [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 2; }, true, 0, true, true},
+    {"close refused on every attempt", Pay::Cashless,
+     [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 3; }, false, 10, true, false},
+    {"close refused, then taken with its answer turned into a refusal", Pay::Cashless,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.faults.closesRefused = 1;
+         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose, 1, 1);
+     },
+     true, 0, true, true},
+    {"close refused, then taken with its echo lost", Pay::Cashless,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.faults.closesRefused = 1;
+         Lose(r, sim::FaultKind::LostEcho, sim::Command::CashlessClose, 1, 1);
+     },
+     true, 0, true, true},
     {"close never reaches it", Pay::Cashless,
      [](sim::Register& r, const Variant&) {
          Lose(r, sim::FaultKind::NoEcho, sim::Command::CashlessClose, sim::Forever);
@@ -153,7 +176,9 @@ TSaleSlot Sale(std::string name, const char* price, const char* quantity, int32_
     return TSaleSlot{std::move(name), Money::Parse(price), Money::Parse(quantity), department};
 }
 
-class ReceiptFaults : public SimDriverTest {
+// The two registers the protocol allows: work mode 0 keeps the receipt at its total, or drops it
+// and the idle register reports the closed state.
+class ReceiptFaults : public SimDriverTest, public testing::WithParamInterface<bool> {
 protected:
     void Start(const Variant& v, const Moment& m) {
         sim::Register r = sim::Register::OfModel(v.model);
@@ -165,6 +190,7 @@ protected:
             reg = std::make_unique<sim::Register>(std::move(r));
             ASSERT_TRUE(ConnectTo(*reg, k));
         }
+        reg->receipt.dropsOnWorkModeZero = GetParam();
         m.set(*reg, v);
         check.ClearSales();
         ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
@@ -183,7 +209,7 @@ protected:
     TCheck& check = *k.Check;
 };
 
-TEST_F(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
+TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
     const Variant variants[] = {
         {1, false, false},  {1, false, true},  {1, true, false},  {1, true, true},
         {8, false, false},  {8, false, true},  {8, true, false},  {8, true, true},
@@ -226,6 +252,11 @@ TEST_F(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Registers, ReceiptFaults, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                             return p.param ? "WorkModeZeroDrops" : "WorkModeZeroKeeps";
+                         });
 
 } // namespace
 } // namespace drivertest

@@ -297,11 +297,38 @@ TEST_F(ReceiptRun, RefusedCashlessCloseEntersTheReceiptAgain) {
     Lines trace = RunTrace();
     EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
               trace.end());
-    // The refused close leaves work mode at once.
+    // The refused close is looked at once, before the run leaves work mode: one status read,
+    // then work mode 0.
     auto frames = Frames();
     auto close = std::find_if(frames.begin(), frames.end(), [](const Bytes& f) { return f[1] == 0x19; });
-    ASSERT_LT(close + 1, frames.end());
-    EXPECT_EQ(HexText(close[1]), "02 12 00 EB");
+    ASSERT_LT(close + 2, frames.end());
+    EXPECT_EQ(HexText(close[1]), "01 0E F0");
+    EXPECT_EQ(HexText(close[2]), "02 12 00 EB");
+}
+
+// A refusal that cannot be looked at, as the register stops answering right after it, stands as
+// a refusal: the receipt is entered again, and the dead line fails that.
+TEST_F(ReceiptRun, RefusedCashlessCloseOnALineThatDiesStandsAsRefused) {
+    Start(1);
+    FillSample();
+    check.Credit = true;
+    reg->receipt.faults.closesRefused = 1;
+    sim::CommandHandler close = *reg->Handler(sim::Command::CashlessClose);
+    reg->SetHandler(sim::Command::CashlessClose, [close](sim::Register& r, const sim::Request& q) {
+        sim::Reply reply = close(r, q);
+        r.AddFault({sim::FaultKind::Silence, sim::Forever});
+        return reply;
+    });
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(Printed().empty());
+    EXPECT_EQ(check.Count, 3);
+    Lines trace = RunTrace();
+    auto refused =
+        std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp);
+    ASSERT_NE(refused, trace.end());
+    EXPECT_EQ(std::count(refused, trace.end(), "Безналичный чек"_cp), 0) << "no second close was sent";
+    EXPECT_TRUE(tracelog::TraceEnabled);
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {

@@ -211,6 +211,44 @@ TEST_F(Dialogue, ResetKeyDropsTheOpenReceipt) {
     EXPECT_EQ(reg.keys.size(), 2u); // the base command still records every key
 }
 
+// Work mode 0 on the two registers the protocol allows: one keeps the receipt at its total, the
+// other drops it and then, idle, reports the state of a closed receipt. A receipt that has left its
+// total is kept by both.
+class WorkModeZero : public Dialogue, public testing::WithParamInterface<bool> {};
+
+TEST_P(WorkModeZero, KeepsOrDropsTheReceiptAtItsTotal) {
+    const bool drops = GetParam();
+    Use(Register::OfModel(8, 0));
+    reg.receipt.dropsOnWorkModeZero = drops;
+    EXPECT_EQ(StateNow(), drops ? State::Closed : State::Idle);
+    ASSERT_TRUE(Echoed(Command::WorkMode, {2}));
+    Header("SHOP");
+    Sell(Line("A", 100, '1'));
+    Key(sim::Key::Total);
+    ASSERT_TRUE(Echoed(Command::WorkMode, {0}));
+    EXPECT_EQ(bool(reg.receipt.open), !drops);
+    EXPECT_EQ(reg.receipt.annulled, drops ? 1 : 0);
+    EXPECT_EQ(StateNow(), drops ? State::Closed : State::AtTotal);
+    ASSERT_TRUE(Echoed(Command::WorkMode, {2}));
+    Key(sim::Key::Print);
+    EXPECT_EQ(reg.receipt.receipts.size(), drops ? 0u : 1u);
+
+    // A slow close goes on through work mode 0 on both.
+    Header("SHOP");
+    Sell(Line("B", 200, '1'));
+    Key(sim::Key::Total);
+    reg.receipt.closeTime = 1000;
+    Key(sim::Key::Print);
+    ASSERT_TRUE(Echoed(Command::WorkMode, {0}));
+    EXPECT_EQ(StateNow(), State::Closing);
+    clock.Advance(1000);
+    EXPECT_EQ(StateNow(), State::Closed);
+    EXPECT_EQ(reg.receipt.receipts.size(), drops ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, WorkModeZero, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) { return p.param ? "Drops" : "Keeps"; });
+
 TEST_F(Dialogue, PurchaseMemoryOfModel2Firmware1001) {
     Use(Register::OfModel(2, 0));
     ASSERT_EQ(reg.Row().version, 0x1001);

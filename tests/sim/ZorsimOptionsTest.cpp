@@ -82,9 +82,10 @@ TEST(ZorsimOptions, HelpListsTheOptionsAndStartsNothing) {
 }
 
 TEST(ZorsimReceiptOptions, CloseStatesPrintTimeAndFaults) {
-    zorsim::Options o = Parse({"--model", "2", "--closed-state", "9", "--sanction-state", "15",
-                               "--print-time", "20000:100", "--receipt-fault", "purchasecount:3",
-                               "--receipt-fault", "noclose", "--receipt-fault", "linenottaken"});
+    zorsim::Options o =
+        Parse({"--model", "2", "--closed-state", "9", "--sanction-state", "15", "--print-time", "20000:100",
+               "--receipt-fault", "purchasecount:3", "--receipt-fault", "noclose", "--receipt-fault",
+               "linenottaken", "--work-mode-0", "drops"});
     sim::Register reg = zorsim::MakeRegister(o);
     EXPECT_EQ(reg.receipt.closedState, 9);
     EXPECT_EQ(reg.receipt.sanctionState, 15);
@@ -93,16 +94,19 @@ TEST(ZorsimReceiptOptions, CloseStatesPrintTimeAndFaults) {
     EXPECT_EQ(reg.receipt.faults.purchaseCountDiffers, 3);
     EXPECT_TRUE(reg.receipt.faults.neverCloses);
     EXPECT_EQ(reg.receipt.faults.linesNotTaken, 1);
+    EXPECT_TRUE(reg.receipt.dropsOnWorkModeZero);
 
     sim::Register plain = zorsim::MakeRegister(Parse({"--print-time", "500"}));
     EXPECT_EQ(plain.receipt.closedState, 1);
     EXPECT_EQ(plain.receipt.printTimeBase, 500u);
     EXPECT_EQ(plain.receipt.printTimePerLine, 500u);
+    EXPECT_FALSE(plain.receipt.dropsOnWorkModeZero);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--closed-state", "2"},
                                                           {"--sanction-state", "8"},
                                                           {"--receipt-fault", "lostline"},
                                                           {"--print-time", "1:2:3"},
+                                                          {"--work-mode-0", "annuls"},
                                                           {"--receipt-fault", "closerefused:x"}})
         EXPECT_THROW(Parse(bad), std::runtime_error) << bad[0] << " " << bad[1];
 }

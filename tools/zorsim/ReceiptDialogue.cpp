@@ -435,8 +435,21 @@ void InstallReceiptCommands(Register& reg) {
     reg.SetHandler(Command::Status,
                    [status = *reg.Handler(Command::Status)](Register& reg, const Request& q) {
                        AdvanceClosing(reg);
-                       return status(reg, q);
+                       Reply reply = status(reg, q);
+                       if (R(reg).dropsOnWorkModeZero && reply.answer && !reply.answer->empty() &&
+                           (*reply.answer)[0] == State::Idle)
+                           (*reply.answer)[0] = State::Closed;
+                       return reply;
                    });
+    reg.SetHandler(Command::WorkMode,
+                   Around(reg, Command::WorkMode, [](Register& reg, const Request& q, const Reply& reply) {
+                       ReceiptState& r = R(reg);
+                       if (r.dropsOnWorkModeZero && reply.echo && q.data == Bytes{0} && r.open && !Busy(r)) {
+                           Annul(reg);
+                           SetState(reg, State::Idle);
+                       }
+                       return reply;
+                   }));
     // While it prints, the register answers no memory read.
     for (uint8_t read : {Command::ReadRam, Command::ReadRom, Command::ReadEeprom})
         reg.SetHandler(read, Around(reg, read, [](Register& reg, const Request&, const Reply& reply) {

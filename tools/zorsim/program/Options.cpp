@@ -141,7 +141,9 @@ void Apply(const std::string& key, const std::string& v, Options& o) {
         o.printTimeBase = uint32_t(Int(key, parts[0]));
         if (parts.size() > 1)
             o.printTimePerLine = uint32_t(Int(key, parts[1]));
-    } else if (key == "receipt-fault")
+    } else if (key == "work-mode-0" && (v == "keeps" || v == "drops"))
+        o.dropsOnWorkModeZero = v == "drops";
+    else if (key == "receipt-fault")
         ApplyReceiptFault(v, o.receiptFaults);
     else if (key == "config")
         ReadConfig(v, o);
@@ -198,6 +200,9 @@ constexpr Key Keys[] = {
     {"closed-state", "1|9", "the state a closed receipt reports (default 1)"},
     {"sanction-state", "14|15", "a closed receipt first awaits a sanction in this state"},
     {"print-time", "MS[:MS_PER_LINE]", "how long memory reads go unanswered after a close (2000:500)"},
+    {"work-mode-0", "keeps|drops",
+     "what work mode 0 does with an open receipt at its total (default keeps); a register that drops "
+     "it reports state 1 when idle"},
     {"receipt-fault", "KIND[:COUNT]", "KIND: linenottaken closerefused noclose purchasecount purchaserecord"},
     {"config", "FILE", "read \"key = value\" lines with the same keys"},
 };
@@ -256,6 +261,7 @@ sim::Register MakeRegister(const Options& o) {
         reg.receipt.printTimeBase = *o.printTimeBase;
     if (o.printTimePerLine)
         reg.receipt.printTimePerLine = *o.printTimePerLine;
+    reg.receipt.dropsOnWorkModeZero = o.dropsOnWorkModeZero;
     reg.receipt.faults = o.receiptFaults;
     return reg;
 }
