@@ -4,14 +4,15 @@
 #   scripts/fuzz.sh TARGET SECONDS [N]      one target for SECONDS s with N parallel workers (1);
 #                                           ZOR_FUZZ_KEEP_GOING=1 goes on past findings (fork mode)
 # Targets: dbf_read_fuzz (the table reader, fast), dbf_fuzz (the table, every accessor and edits),
-# driver_fuzz (the driver against a random line), variant_fuzz (the host value conversions),
-# profile_fuzz (the settings file's reader and writer). Each run prints its executions and the
-# coverage of its corpus; any crash, leak, hang or sanitizer report fails the run, and the input
-# that caused it stays in build/fuzz/run/TARGET/artifacts.
+# driver_fuzz (the driver against a random line), receipt_fuzz (a sale on the simulated register
+# with faults where the input says, the answers' promise as the oracle), variant_fuzz (the host
+# value conversions), profile_fuzz (the settings file's reader and writer). Each run prints its
+# executions and the coverage of its corpus; any crash, leak, hang or sanitizer report fails the
+# run, and the input that caused it stays in build/fuzz/run/TARGET/artifacts.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
-targets=(dbf_read_fuzz dbf_fuzz driver_fuzz variant_fuzz profile_fuzz)
+targets=(dbf_read_fuzz dbf_fuzz driver_fuzz receipt_fuzz variant_fuzz profile_fuzz)
 jobs=${ZOR_JOBS:-4}
 root=$PWD/build/fuzz/run
 
@@ -24,13 +25,14 @@ usage() {
 flags_of() {
   case $1 in
     dbf_read_fuzz | dbf_fuzz) echo "-max_len=16384" ;;
+    receipt_fuzz) echo "-max_len=128" ;; # two bytes and 32 events of three
     *) echo "-max_len=4096" ;;
   esac
 }
 
 build() {
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs" --target "$@" dbf_tests dbf_read_fuzz_seeds
+  cmake --build --preset fuzz -j "$jobs" --target "$@" dbf_tests dbf_read_fuzz_seeds receipt_fuzz_seeds
   # The driver's seeds are recorded from the simulated register, which the native build makes.
   if [[ " $* " == *" driver_fuzz "* ]]; then
     cmake --preset linux >/dev/null
@@ -63,6 +65,10 @@ seeds() {
     driver_fuzz)
       build/linux/tools/fuzz/driver_fuzz_seeds "$out" >/dev/null
       cp tools/fuzz/seeds/driver/* "$out/"
+      ;;
+    receipt_fuzz)
+      build/fuzz/tools/fuzz/receipt_fuzz_seeds "$out" >/dev/null
+      cp tools/fuzz/seeds/receipt/* "$out/"
       ;;
     variant_fuzz) cp tools/fuzz/seeds/variant/* "$out/" ;;
     profile_fuzz) cp tools/fuzz/seeds/profile/* "$out/" ;;

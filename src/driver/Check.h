@@ -67,14 +67,17 @@ private:
     // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print
     // wait and the clearing.
     bool AfterClose();
-    bool CloseWait(bool Again);
-    bool AwaitAnswer();
+    enum class CloseWaitEnd { Closed, Open, Unanswered }; // Unanswered: its last status read failed
+    CloseWaitEnd CloseWait(bool Again);
+    bool CloseSeen();
+    bool AwaitAnswer(uint32_t Start);
     // The register's state after a step that may have taken effect; Waited tells that the register
     // had to be waited for first.
     bool ReadStateAfterStep(int32_t& State, bool& Waited);
     bool CloseTaken();
-    bool CloseTakenAfterAll();
+    bool CloseTakenAfterAll(int32_t& State);
     bool SanctionTaken();
+    bool StateLeft(int32_t State);
 
     TZOR100K* driver_;
 };

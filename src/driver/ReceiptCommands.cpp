@@ -114,22 +114,22 @@ bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t
     return result;
 }
 
-bool TZOR100K::CloseCreditCheck(const TakenCheck& Taken) {
+bool TZOR100K::CloseCreditCheck(const TakenCheck& Taken, const TakenCheck& SanctionTaken) {
     if (IsWideModel())
-        return CloseCreditCheckMK(Taken);
+        return CloseCreditCheckMK(Taken, SanctionTaken);
     return CloseCredit("CloseCreditCheck", {}, CloseWait, Taken);
 }
 
-bool TZOR100K::CloseCreditCheckMK(const TakenCheck& Taken) {
+bool TZOR100K::CloseCreditCheckMK(const TakenCheck& Taken, const TakenCheck& SanctionTaken) {
     std::vector<uint8_t> data{0x01};
     data.insert(data.end(), WideLineWidth, ' ');
     if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK, Taken))
         return false;
-    SanctionCreditClose();
+    SanctionCreditClose(SanctionTaken);
     return true;
 }
 
-void TZOR100K::SanctionCreditClose() {
+void TZOR100K::SanctionCreditClose(const TakenCheck& SanctionTaken) {
     platform::Sleep(StatusPause);
     TKKMStatus status;
     bool read = GetKKMStatus(status);
@@ -138,7 +138,7 @@ void TZOR100K::SanctionCreditClose() {
         read = GetKKMStatus(status);
     }
     if (read && status.State == StateCreditCloseSanction)
-        SanctionOfWork();
+        SanctionOfWork(SanctionTaken);
 }
 
 } // namespace driver

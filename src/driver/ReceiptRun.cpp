@@ -26,6 +26,7 @@ constexpr int AcceptancePolls = 20;
 constexpr int AcceptanceFailedReads = 20; // failed status reads in a row that end the wait too
 constexpr uint32_t AcceptancePause = 25;
 constexpr int CloseRounds = 10;
+constexpr int CloseWaitsAfterAll = 2; // the second only after a wait the register did not answer
 constexpr uint32_t ClosePause = 200;
 constexpr uint32_t SanctionPause = 300;
 constexpr int SanctionAttempts = 3;
@@ -322,12 +323,14 @@ bool TCheck::FinishOnKkm() {
     auto closeTaken = [this] { return CloseTaken(); };
     if (Credit) {
         WriteTrace("Безналичный чек"_cp);
-        if (!k.CloseCreditCheck(closeTaken)) {
+        auto sanctionTaken = [this] { return StateLeft(StateCreditCloseSanction); };
+        if (!k.CloseCreditCheck(closeTaken, sanctionTaken)) {
             // A refusal may come for a close the register took (its answer corrupted on the way,
             // or the close sent again after its answer was lost). Only the state read now, before
             // the run leaves work mode, can tell: a register may drop an open receipt on work
             // mode 0 and report the same state idle as closed.
-            if (LastError == ErrNotReady && CloseTakenAfterAll())
+            int32_t state = 0;
+            if (LastError == ErrNotReady && CloseTakenAfterAll(state))
                 return AfterClose();
             k.ReportError();
             k.SetWorkMode(0);
@@ -343,37 +346,59 @@ bool TCheck::FinishOnKkm() {
 
 // Again: the wait once more for a close that was taken but is still going on; a cashless close of
 // the wide models that reaches its own sanction meanwhile gets it, as an answered close would have.
-bool TCheck::CloseWait(bool Again) {
+TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
     TZOR100K& k = *driver_;
+    bool answered = false;
     for (int round = 0; round < CloseRounds; ++round) {
         TKKMStatus status;
-        if (!k.GetKKMStatus(status)) {
+        answered = k.GetKKMStatus(status);
+        if (!answered) {
             platform::Sleep(ClosePause);
         } else if (status.State == StateClosed || status.State == StateClosedToo) {
             WriteTrace("Чек закрыт на кассе"_cp);
-            return true;
+            return CloseWaitEnd::Closed;
         } else if (status.State == StateSanction || status.State == StateSanctionToo ||
                    (Again && status.State == StateCreditCloseSanction)) {
-            k.SanctionOfWork();
+            k.SanctionOfWork([this, state = status.State] { return StateLeft(state); });
             platform::Sleep(ClosePause);
         } else {
             k.TransitPLU();
             platform::Sleep(ClosePause);
         }
     }
+    return answered ? CloseWaitEnd::Open : CloseWaitEnd::Unanswered;
+}
+
+// The close wait, once more for a receipt that the register took and is still closing, and again
+// when the register stopped answering during that: it is usually printing the receipt it closed.
+bool TCheck::CloseSeen() {
+    if (CloseWait(false) == CloseWaitEnd::Closed)
+        return true;
+    for (int wait = 0; wait < CloseWaitsAfterAll; ++wait) {
+        int32_t state = 0;
+        if (!CloseTakenAfterAll(state))
+            return false;
+        if (state == StateClosed || state == StateClosedToo) {
+            WriteTrace("Чек закрыт на кассе"_cp);
+            return true;
+        }
+        CloseWaitEnd end = CloseWait(true);
+        if (end != CloseWaitEnd::Unanswered)
+            return end == CloseWaitEnd::Closed;
+    }
     return false;
 }
 
 // Waits for the register to answer memory reads again, as it does once it has printed: True when
-// it did within the print-time limit. The failing reads of the wait leave no trace lines.
-bool TCheck::AwaitAnswer() {
+// it did within the print-time limit counted from Start. The failing reads of the wait leave no
+// trace lines.
+bool TCheck::AwaitAnswer(uint32_t Start) {
     TZOR100K& k = *driver_;
     TraceSwitchOff traceOff;
     uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
-    uint32_t start = platform::TickCount();
     for (;;) {
         platform::Sleep(PrintPollPause);
-        if (platform::TickCount() - start > limit)
+        if (platform::TickCount() - Start > limit)
             return false;
         uint8_t byte = 0;
         if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
@@ -382,17 +407,18 @@ bool TCheck::AwaitAnswer() {
 }
 
 // A register that does not answer right after a step is usually printing: it is waited for as
-// the print wait does. Every decision looks again, also after a look that found the line dead: a
-// register that answers its selection again may have taken a step sent meanwhile. LastError stays
-// as the step left it.
+// the print wait does, and its state is asked again each time it answers until that wait's limit,
+// so that one answer lost on the way does not decide. Every decision looks again, also after a
+// look that found the line dead: a register that answers its selection again may have taken a
+// step sent meanwhile. LastError stays as the step left it.
 bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
     TZOR100K& k = *driver_;
     int32_t error = LastError;
     TKKMStatus status;
     bool read = k.GetKKMStatus(status);
     Waited = !read;
-    if (!read)
-        read = AwaitAnswer() && k.GetKKMStatus(status);
+    for (uint32_t start = platform::TickCount(); !read && AwaitAnswer(start);)
+        read = k.GetKKMStatus(status);
     LastError = error;
     if (read)
         State = status.State;
@@ -405,16 +431,24 @@ bool TCheck::CloseTaken() {
     return ReadStateAfterStep(state, waited) && LeftItsTotal(state);
 }
 
-// The same before the run gives a close up; a cashless close of the wide models that the
-// register took awaits its sanction.
-bool TCheck::CloseTakenAfterAll() {
+// The same before the run gives a close up (a close wait that did not see it, a refused cashless
+// close); a cashless close of the wide models that the register took awaits its sanction.
+bool TCheck::CloseTakenAfterAll(int32_t& State) {
+    bool waited = false;
+    if (!ReadStateAfterStep(State, waited) || !LeftItsTotal(State))
+        return false;
+    if (State == StateCreditCloseSanction)
+        driver_->SanctionOfWork([this] { return StateLeft(StateCreditCloseSanction); });
+    return true;
+}
+
+// A sanction asked for by the state it answers was taken when the register left that state. Sent
+// again after it was taken, it would be the sanction after the close, which ends the closed state
+// that the close wait looks for.
+bool TCheck::StateLeft(int32_t State) {
     int32_t state = 0;
     bool waited = false;
-    if (!ReadStateAfterStep(state, waited) || !LeftItsTotal(state))
-        return false;
-    if (state == StateCreditCloseSanction)
-        driver_->SanctionOfWork();
-    return true;
+    return ReadStateAfterStep(state, waited) && state != State;
 }
 
 // The sanction after the close was taken when the register no longer shows the closed receipt,
@@ -431,8 +465,7 @@ bool TCheck::AfterClose() {
     // 3. Wait until the register reports the receipt closed; once more for a receipt that is
     // still closing.
     WriteTrace("Ожидание вывода чека на кассе"_cp);
-    bool closed = CloseWait(false) || (CloseTakenAfterAll() && CloseWait(true));
-    if (!closed) {
+    if (!CloseSeen()) {
         WriteTrace("Нет закрытия чека на кассе"_cp);
         LastError = ErrNoClose;
         k.ReportError();
@@ -456,7 +489,7 @@ bool TCheck::AfterClose() {
     }
 
     // 5. Wait for the end of printing: the register answers memory reads again.
-    if (!AwaitAnswer()) {
+    if (!AwaitAnswer(platform::TickCount())) {
         k.SetWorkMode(0);
         k.UnlockKKM();
         return true;

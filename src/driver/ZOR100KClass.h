@@ -143,11 +143,12 @@ public:
                            const std::string& Title2, const std::string& Title3, const std::string& Bottom1,
                            const std::string& Bottom2, const std::string& Bottom3);
     bool SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer);
-    // Taken goes with the close's exchange (ExchangeParams::Taken).
-    bool CloseCreditCheck(const TakenCheck& Taken = {});
-    bool CloseCreditCheckMK(const TakenCheck& Taken = {});
+    // Taken goes with the close's exchange (ExchangeParams::Taken), SanctionTaken with that of the
+    // wide models' sanction after it.
+    bool CloseCreditCheck(const TakenCheck& Taken = {}, const TakenCheck& SanctionTaken = {});
+    bool CloseCreditCheckMK(const TakenCheck& Taken = {}, const TakenCheck& SanctionTaken = {});
     // After an accepted close of the wide models: the register may await the close's sanction.
-    void SanctionCreditClose();
+    void SanctionCreditClose(const TakenCheck& SanctionTaken = {});
 
     // The models 5, 6, 10 and 11, whose article and receipt commands take the wide layouts.
     bool IsWideModel() const;

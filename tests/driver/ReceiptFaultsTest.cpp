@@ -23,6 +23,9 @@ using driver::TZOR100K;
 constexpr int32_t Lines = 3;
 constexpr uint8_t PrintKey = 31;
 constexpr int NeverEnds = 1000000000; // ms
+// A True whose code depends on whether the sanction after the close and the unlock meet the
+// register's silence (0, or 2 from the failed unlock).
+constexpr int32_t EitherCode = -1;
 
 // Which receipts a fault moment concerns.
 enum class Pay { Cash, Cashless, Both };
@@ -142,6 +145,21 @@ const Moment Moments[] = {
          r.receipt.printTimeBase = 5000;
      },
      true, 0, true, true},
+    {"close longer than the ten rounds, then silent while it prints", Pay::Both,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.closeTime = 3000;
+         r.receipt.silentWhilePrinting = true;
+         r.receipt.printTimeBase = 5000;
+     },
+     true, EitherCode, true, true},
+    // The sanction that the close itself awaits.
+    {"sanction of the close taken, its echo lost", Pay::Both,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.sanctionState = sim::State::SanctionToo;
+         r.receipt.printsOnSanction = true;
+         Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, Lines + 1);
+     },
+     true, 0, true, true},
     // The sanction after the close.
     {"sanction after the close taken, its echo lost", Pay::Both,
      [](sim::Register& r, const Variant& v) {
@@ -223,7 +241,9 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
             Start(v, m);
             bool first = check.Print(true);
             EXPECT_EQ(first, m.firstAnswer);
-            EXPECT_EQ(driver::LastError, m.firstError);
+            if (m.firstError != EitherCode) {
+                EXPECT_EQ(driver::LastError, m.firstError);
+            }
             EXPECT_EQ(Closed(), m.closedAfterFirst ? 1u : 0u);
             EXPECT_TRUE(tracelog::TraceEnabled);
             if (!first) {

@@ -8,30 +8,37 @@ namespace sim {
 
 using namespace platform::literals;
 
+namespace {
+
+// Made in a function of its own: clang 14 crashes on these literals inside a lambda.
+std::vector<ModelRow> MakeModelRows() {
+    const std::array<uint8_t, 2> plain{0x54, 0x69}, k419A{0x41, 0x9A}, other{0x12, 0x34};
+    std::string m2 = "ККМ ЗОР-100К"_cp;
+    return std::vector<ModelRow>{
+        {Layout::B, 0x1000, 5, "ККМ ЗОР-100МК"_cp, 4, plain, 4},
+        {Layout::B, 0x1007, 10, "КМ ЗОР-100М"_cp, 4, plain, 4},
+        {Layout::B, 0x1017, 11, "КМ ЗОР-100М-01"_cp, 5, plain, 5},
+        {Layout::B, 0x1100, 6, "ККМ ЗОР-100МК-01"_cp, 5, plain, 5},
+        {Layout::A, 0x1000, 3, "ККМ ЗОР-МИНИ-100К"_cp, 3, plain, 3},
+        {Layout::A, 0x1001, 2, m2, 1, plain, 1},
+        {Layout::A, 0x1001, 2, m2, 0, other, 1},
+        {Layout::A, 0x1002, 2, m2, 2, plain, 2},
+        {Layout::A, 0x1005, 7, "КМ ЗОР-100"_cp, 2, plain, 2},
+        {Layout::A, 0x1006, 8, "КМ ЗОР-МИНИ-100М"_cp, 3, plain, 3},
+        {Layout::A, 0x1010, 4, "ККМ ЗОР-МИНИ-100К-01"_cp, 3, plain, 3},
+        {Layout::A, 0x1016, 9, "КМ ЗОР-МИНИ-100М-01"_cp, 3, plain, 3},
+        {Layout::A, 0x1100, 2, m2, 1, k419A, 1},
+        {Layout::A, 0x1100, 2, m2, 0, plain, 1},
+        {Layout::A, 0x1101, 2, m2, 1, k419A, 1},
+        {Layout::A, 0x1101, 2, m2, 0, plain, 1},
+        {Layout::A, 0x3000, 1, "ККМ ЗОР-100Ф"_cp, 1, plain, 1},
+    };
+}
+
+} // namespace
+
 const std::vector<ModelRow>& ModelRows() {
-    static const std::vector<ModelRow> rows = [] {
-        const std::array<uint8_t, 2> plain{0x54, 0x69}, k419A{0x41, 0x9A}, other{0x12, 0x34};
-        std::string m2 = "ККМ ЗОР-100К"_cp;
-        return std::vector<ModelRow>{
-            {Layout::B, 0x1000, 5, "ККМ ЗОР-100МК"_cp, 4, plain, 4},
-            {Layout::B, 0x1007, 10, "КМ ЗОР-100М"_cp, 4, plain, 4},
-            {Layout::B, 0x1017, 11, "КМ ЗОР-100М-01"_cp, 5, plain, 5},
-            {Layout::B, 0x1100, 6, "ККМ ЗОР-100МК-01"_cp, 5, plain, 5},
-            {Layout::A, 0x1000, 3, "ККМ ЗОР-МИНИ-100К"_cp, 3, plain, 3},
-            {Layout::A, 0x1001, 2, m2, 1, plain, 1},
-            {Layout::A, 0x1001, 2, m2, 0, other, 1},
-            {Layout::A, 0x1002, 2, m2, 2, plain, 2},
-            {Layout::A, 0x1005, 7, "КМ ЗОР-100"_cp, 2, plain, 2},
-            {Layout::A, 0x1006, 8, "КМ ЗОР-МИНИ-100М"_cp, 3, plain, 3},
-            {Layout::A, 0x1010, 4, "ККМ ЗОР-МИНИ-100К-01"_cp, 3, plain, 3},
-            {Layout::A, 0x1016, 9, "КМ ЗОР-МИНИ-100М-01"_cp, 3, plain, 3},
-            {Layout::A, 0x1100, 2, m2, 1, k419A, 1},
-            {Layout::A, 0x1100, 2, m2, 0, plain, 1},
-            {Layout::A, 0x1101, 2, m2, 1, k419A, 1},
-            {Layout::A, 0x1101, 2, m2, 0, plain, 1},
-            {Layout::A, 0x3000, 1, "ККМ ЗОР-100Ф"_cp, 1, plain, 1},
-        };
-    }();
+    static const std::vector<ModelRow> rows = MakeModelRows();
     return rows;
 }
 

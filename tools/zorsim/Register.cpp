@@ -165,11 +165,17 @@ bool Register::Strike(FaultKind kind, int command, int data) {
     return false;
 }
 
+void Register::FallSilent(uint32_t milliseconds) {
+    silentUntil_ = platform::TickCount() + milliseconds;
+}
+
 std::optional<uint8_t> Register::OnAddress(uint8_t address) {
     selected_ = false;
     if (address != net_)
         return std::nullopt;
-    if (Strike(FaultKind::Silence, AnyCommand) || SilentWhilePrinting(*this))
+    if (silentUntil_ && int32_t(platform::TickCount() - *silentUntil_) >= 0)
+        silentUntil_.reset();
+    if (silentUntil_ || Strike(FaultKind::Silence, AnyCommand) || SilentWhilePrinting(*this))
         return std::nullopt;
     uint8_t status = net_;
     if (!scriptedStatus_.empty()) {

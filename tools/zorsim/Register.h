@@ -77,6 +77,8 @@ public:
     void ScriptStatusBytes(std::vector<uint8_t> bytes) { scriptedStatus_ = std::move(bytes); }
     void AddFault(Fault fault) { faults_.push_back(fault); }
     void ClearFaults() { faults_.clear(); }
+    // Answers no selection for that long from now.
+    void FallSilent(uint32_t milliseconds);
 
     // Delays of the status byte, of the echo and of the answer after the echo (milliseconds).
     uint32_t statusDelay = 0, echoDelay = 0, answerDelay = 0;
@@ -146,6 +148,7 @@ private:
     bool selected_ = false;
     std::vector<uint8_t> scriptedStatus_;
     std::vector<Fault> faults_;
+    std::optional<uint32_t> silentUntil_;
     std::vector<uint8_t> ram_, rom_, eeprom_;
     std::optional<platform::LocalTime> clock_;
     std::optional<std::array<uint8_t, 7>> clockBytes_;

@@ -1,0 +1,75 @@
+#pragma once
+// The input of the receipt fuzz target, shared with its seed maker:
+//   [register][receipt][event]...
+// The register byte picks the model and how it closes; the receipt byte how long it closes and
+// prints and what is sold. Each event of three bytes strikes one frame the register receives:
+//   [command][occurrence][kind]  command: an index into Commands; occurrence: how many of its
+//                                frames go through first; kind: bits 0-3 the fault, bits 4-6 its
+//                                parameter, bit 7 every frame of the command from then on
+// The register is sound wherever no event strikes, so every run can end.
+#include <array>
+#include <cstdint>
+
+namespace fuzz::ReceiptInput {
+
+// The register byte.
+constexpr uint8_t ModelMask = 0x03; // an index into Models
+constexpr uint8_t Cashless = 0x04;
+constexpr uint8_t Return = 0x08;
+constexpr uint8_t DropsOnWorkModeZero = 0x10; // the other register the protocol allows
+constexpr uint8_t ClosedStateNine = 0x20;
+constexpr uint8_t SanctionShift = 6; // an index into SanctionStates
+constexpr std::array<int, 4> Models = {1, 8, 10, 2};
+constexpr std::array<uint8_t, 4> SanctionStates = {0, 0, 14, 15};
+
+// The receipt byte.
+constexpr uint8_t CloseTimeMask = 0x03; // an index into CloseTimes
+constexpr uint8_t PrintsOnSanction = 0x04;
+constexpr uint8_t SilentWhilePrinting = 0x08;
+constexpr uint8_t PrintTimeShift = 4; // an index into PrintTimes
+constexpr uint8_t PrintTimeMask = 0x03;
+constexpr uint8_t OneLine = 0x40;
+constexpr uint8_t Discount = 0x80;
+// Slow closes that the driver's two close waits cover; a register still closing after both is
+// one that does not close.
+constexpr std::array<uint32_t, 4> CloseTimes = {0, 500, 1500, 3000};
+constexpr std::array<uint32_t, 4> PrintTimes = {2000, 5000, 12000, 60000};
+
+// Events.
+constexpr std::size_t EventBytes = 3;
+constexpr std::size_t MaxEvents = 32;
+constexpr std::array<uint8_t, 13> Commands = {
+    0x0E, // status
+    0x12, // work mode
+    0x0F, // sanction
+    0x11, // key transit
+    0x0B, // article code
+    0x10, // article
+    0x13, // article with quantity
+    0x21, // header and footer
+    0x20, // discount
+    0x19, // cashless close
+    0x06, // external RAM read
+    0x16, // EEPROM read
+    0x0A, // lock
+};
+namespace Kind {
+constexpr uint8_t NoEcho = 0;    // the frame is lost on the way: not executed
+constexpr uint8_t LostEcho = 1;  // executed, its echo and answer lost
+constexpr uint8_t WrongEcho = 2; // executed, the echo differs
+constexpr uint8_t NoAnswer = 3;  // executed and echoed, the answer lost
+constexpr uint8_t CorruptAnswer = 4;
+constexpr uint8_t WrongChecksum = 5;
+constexpr uint8_t ShortAnswer = 6;
+constexpr uint8_t Refuse = 7;     // the cashless close refused (status 0), not executed
+constexpr uint8_t FallSilent = 8; // executed; then no selection answered for a while
+constexpr uint8_t Count = 9;
+} // namespace Kind
+constexpr uint8_t KindMask = 0x0F;
+constexpr uint8_t ParameterShift = 4;
+constexpr uint8_t ParameterMask = 0x07;
+constexpr uint8_t Always = 0x80;
+// How long the register stays silent, by the parameter.
+constexpr std::array<uint32_t, 8> Silences = {100, 300, 1000, 2000, 4000, 8000, 20000, 120000};
+
+} // namespace fuzz::ReceiptInput
