@@ -79,7 +79,15 @@ private:
     bool SanctionTaken();
     bool StateLeft(int32_t State);
 
+    bool ClosedBehindUnseenRefusal(int32_t JournalNext);
+
     TZOR100K* driver_;
+    // The journal's first free slot as this attempt's readiness check found it (0: not read); the
+    // same of an attempt whose refused close could not be looked at; and whether the next
+    // attempt's journal showed that close taken.
+    int32_t journalNext_ = 0;
+    int32_t journalBeforeUnseenRefusal_ = 0;
+    bool closedMeanwhile_ = false;
 };
 
 // Number of the register's first free electronic-journal slot: 1 for an empty journal, 2001 for a

@@ -163,7 +163,10 @@ bool TCheck::CheckKkmReady() {
         }
     }
     int32_t slots = 0;
-    if (CountControlTapeRecords(k, slots) && slots > EJSlots) {
+    bool counted = CountControlTapeRecords(k, slots);
+    if (counted && ClosedBehindUnseenRefusal(slots))
+        return false;
+    if (counted && slots > EJSlots) {
         LastError = ErrTapeDue;
         return false;
     }
@@ -185,8 +188,19 @@ bool TCheck::FailStep() const {
     return Fail(ErrInterface);
 }
 
+// A refused close whose state could not be read may have been a close the register took: its
+// receipt then has its slot in the journal, which the readiness check of the next attempt reads
+// anyway. A journal that grew since the refused attempt's own readiness check tells.
+bool TCheck::ClosedBehindUnseenRefusal(int32_t JournalNext) {
+    journalNext_ = JournalNext;
+    closedMeanwhile_ = journalBeforeUnseenRefusal_ > 0 && JournalNext > journalBeforeUnseenRefusal_;
+    journalBeforeUnseenRefusal_ = 0;
+    return closedMeanwhile_;
+}
+
 bool TCheck::SendToKkm(bool CheckFirst) {
     TZOR100K& k = *driver_;
+    journalNext_ = 0;
 
     Cash = 0; // never entered into the register
     int32_t step = ProgressStep(Count);
@@ -197,7 +211,8 @@ bool TCheck::SendToKkm(bool CheckFirst) {
         return FailStep();
     platform::Sleep(ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
-        k.ReportError();
+        if (!closedMeanwhile_)
+            k.ReportError();
         return false;
     }
     if (!k.SetWorkMode(2))
@@ -329,9 +344,11 @@ bool TCheck::FinishOnKkm() {
             // or the close sent again after its answer was lost). Only the state read now, before
             // the run leaves work mode, can tell: a register may drop an open receipt on work
             // mode 0 and report the same state idle as closed.
-            int32_t state = 0;
+            int32_t state = -1;
             if (LastError == ErrNotReady && CloseTakenAfterAll(state))
                 return AfterClose();
+            if (LastError == ErrNotReady && state == -1)
+                journalBeforeUnseenRefusal_ = journalNext_;
             k.ReportError();
             k.SetWorkMode(0);
             return false;
@@ -511,9 +528,11 @@ bool TCheck::AfterClose() {
 }
 
 bool TCheck::Print(bool CheckFirst) {
+    journalBeforeUnseenRefusal_ = 0;
+    closedMeanwhile_ = false;
     for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
         if (!SendToKkm(CheckFirst))
-            return false;
+            return closedMeanwhile_ && AfterClose();
         if (FinishOnKkm())
             return true;
         if (LastError != ErrNotReady)

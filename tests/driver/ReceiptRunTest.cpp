@@ -331,6 +331,32 @@ TEST_F(ReceiptRun, RefusedCashlessCloseOnALineThatDiesStandsAsRefused) {
     EXPECT_TRUE(tracelog::TraceEnabled);
 }
 
+// A close taken although its answer reads as a refusal, by a register that stays silent past the
+// look: the next attempt's readiness check finds the receipt's journal slot, and the receipt is
+// not entered again.
+TEST_F(ReceiptRun, RefusedCloseThatCouldNotBeLookedAtIsFoundInTheJournal) {
+    Start(1);
+    FillSample();
+    check.Credit = true;
+    reg->AddFault({sim::FaultKind::CorruptAnswer, 1, sim::Command::CashlessClose});
+    sim::CommandHandler close = *reg->Handler(sim::Command::CashlessClose);
+    reg->SetHandler(sim::Command::CashlessClose, [close](sim::Register& r, const sim::Request& q) {
+        sim::Reply reply = close(r, q);
+        r.FallSilent(14500); // past the look's last poll, before its limit
+        return reply;
+    });
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 0);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(Printed()[0].printed);
+    EXPECT_EQ(check.Count, 0);
+    EXPECT_EQ(FramesOf(sim::Command::CashlessClose).size(), 1u);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).size() == 1u) << "the receipt was entered once";
+    Lines trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
+              trace.end());
+}
+
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
     Start(2);
     ASSERT_EQ(k.FirmwareVersion, 0x1001);
