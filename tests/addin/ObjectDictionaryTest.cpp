@@ -156,10 +156,11 @@ TEST_F(PropertyTest, EveryPropertyTakesDecimalsAndWideIntegersAndRefusesValuesWi
         int32_t Integer;
         std::u16string Text;
     };
+    std::u16string half = u"2.5";
+    half[1] = char16_t(platform::Formats().DecimalSeparator);
     const Case cases[] = {
         {"decimal 3.00", Variant::Dec({0, 300, 2, 0}), true, true, 3, u"3"},
-        {"decimal 2.5", Variant::Dec({0, 25, 1, 0}), true, true, 2,
-         u"2" + std::u16string(1, char16_t(platform::Formats().DecimalSeparator)) + u"5"},
+        {"decimal 2.5", Variant::Dec({0, 25, 1, 0}), true, true, 2, half},
         {"decimal beyond 32 bits", Variant::Dec({1, 0, 0, 0}), false, true, 0, u"18446744073709551616"},
         {"int64 -4", Variant::I8(-4), true, true, -4, u"-4"},
         {"int64 beyond 32 bits", Variant::I8(5000000000), false, true, 0, u"5000000000"},
