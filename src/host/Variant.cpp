@@ -1,5 +1,6 @@
 #include "host/Variant.h"
 
+#include "host/DecimalDigits.h"
 #include "host/HostArray.h"
 #include "host/VariantError.h"
 #include "platform/Convert.h"
@@ -14,19 +15,75 @@
 namespace host {
 
 VarType Variant::Type() const {
-    constexpr VarType types[] = {VarType::Empty, VarType::I1,       VarType::I2,   VarType::I4,
-                                 VarType::UI1,   VarType::UI2,      VarType::UI4,  VarType::R4,
-                                 VarType::R8,    VarType::Currency, VarType::Date, VarType::BStr,
-                                 VarType::Bool,  VarType::Dispatch};
+    constexpr VarType types[] = {
+        VarType::Empty, VarType::I1,       VarType::I2, VarType::I4,       VarType::UI1,     VarType::UI2,
+        VarType::UI4,   VarType::R4,       VarType::R8, VarType::Currency, VarType::Date,    VarType::BStr,
+        VarType::Bool,  VarType::Dispatch, VarType::I8, VarType::UI8,      VarType::Decimal, VarType::Empty};
+    if (const auto* none = std::get_if<NoForm>(&value_))
+        return VarType(none->Type);
     return types[value_.index()];
+}
+
+namespace {
+
+constexpr uint16_t TypeMask = 0x0FFF;
+
+// The types that hold a value of their own, which a value without a form never claims.
+bool HasForm(uint16_t type) {
+    switch (VarType(type)) {
+    case VarType::Empty:
+    case VarType::I1:
+    case VarType::I2:
+    case VarType::I4:
+    case VarType::UI1:
+    case VarType::UI2:
+    case VarType::UI4:
+    case VarType::I8:
+    case VarType::UI8:
+    case VarType::R4:
+    case VarType::R8:
+    case VarType::Currency:
+    case VarType::Decimal:
+    case VarType::Date:
+    case VarType::BStr:
+    case VarType::Bool:
+    case VarType::Dispatch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+Variant Variant::Without(uint16_t type) {
+    return Variant(Storage(NoForm{HasForm(type) ? uint16_t(type | uint16_t(VarType::ByRef)) : type, 0}));
 }
 
 namespace {
 
 constexpr Conversion Done{HR_S_OK};
 constexpr Conversion Mismatch{HR_DISP_E_TYPEMISMATCH};
+constexpr Conversion BadType{HR_DISP_E_BADVARTYPE};
 constexpr Conversion Overflow{HR_DISP_E_OVERFLOW};
-constexpr Conversion InvalidDate{HR_E_INVALIDARG};
+constexpr Conversion InvalidArgument{HR_E_INVALIDARG};
+
+// A type that a variant may hold: a plain type of the automation set, an array of one that is not
+// empty or null, a reference to one.
+bool VariantMayHold(uint16_t type) {
+    const uint16_t flags = type & ~TypeMask, base = type & TypeMask;
+    if ((flags & ~uint16_t(uint16_t(VarType::Array) | uint16_t(VarType::ByRef))) != 0)
+        return false;
+    if (flags != 0 && base <= uint16_t(VarType::Null))
+        return false;
+    return (base <= uint16_t(VarType::Decimal) && base != 15) ||
+           (base >= uint16_t(VarType::I1) && base <= 23) || base == uint16_t(VarType::Record);
+}
+
+// Why a value without a form converts to nothing.
+Conversion NoFormFailure(const Variant& v) {
+    return VariantMayHold(uint16_t(v.Type())) ? Mismatch : BadType;
+}
 
 // The system's dates have a text from the year 100 to the year 9999; its conversions refuse any
 // other date (and its day count cannot be held as an integer either).
@@ -43,7 +100,17 @@ struct Number {
     double Real = 0;
     bool IsCurrency = false;
     int64_t Scaled = 0; // currency: value x 10000
+    bool IsDecimal = false;
+    Decimal Exact;
 };
+
+Conversion DecimalNumber(const Decimal& d, Number& n) {
+    if (!IsValidDecimal(d))
+        return InvalidArgument;
+    n.IsDecimal = true;
+    n.Exact = d;
+    return Done;
+}
 
 Conversion TextToDouble(const std::u16string& text, double& out) {
     if (!platform::TryStrToFloat(platform::Utf16ToCp1251(text), out) || !std::isfinite(out))
@@ -74,6 +141,18 @@ Conversion ToNumber(const Variant& v, Number& n) {
     case VarType::UI4:
         n = {true, *v.Get<uint32_t>()};
         return Done;
+    case VarType::I8:
+        n = {true, *v.Get<int64_t>()};
+        return Done;
+    case VarType::UI8:
+        // Beyond the signed range it is a decimal of scale 0, which holds every 64-bit value.
+        if (*v.Get<uint64_t>() <= uint64_t(std::numeric_limits<int64_t>::max())) {
+            n = {true, int64_t(*v.Get<uint64_t>())};
+            return Done;
+        }
+        return DecimalNumber(Decimal{0, *v.Get<uint64_t>(), 0, 0}, n);
+    case VarType::Decimal:
+        return DecimalNumber(*v.Get<Decimal>(), n);
     case VarType::Bool:
         n = {true, *v.Get<bool>() ? -1 : 0};
         return Done;
@@ -94,8 +173,9 @@ Conversion ToNumber(const Variant& v, Number& n) {
         return TextToDouble(*v.Get<std::u16string>(), n.Real);
     case VarType::Dispatch:
         return Mismatch;
+    default:
+        return NoFormFailure(v);
     }
-    return Mismatch;
 }
 
 // q rounded from scaled / 10000 to the nearest, ties to even.
@@ -187,7 +267,10 @@ Conversion ToInt32(const Variant& value, int32_t& out) {
     int64_t result;
     if (n.IsInteger)
         result = n.Integer;
-    else if (n.IsCurrency)
+    else if (n.IsDecimal) {
+        if (!ToScaledInteger(n.Exact, 0, result))
+            return Overflow;
+    } else if (n.IsCurrency)
         result = RoundScaled(n.Scaled);
     else if (!RoundToInt64(n.Real, Int64Range, result))
         return Overflow;
@@ -201,24 +284,35 @@ Conversion ToDouble(const Variant& value, double& out) {
     Number n;
     if (auto c = ToNumber(value, n); !c.Ok())
         return c;
-    out = n.IsInteger ? double(n.Integer) : n.IsCurrency ? double(n.Scaled) / 10000.0 : n.Real;
+    if (n.IsInteger)
+        out = double(n.Integer);
+    else if (n.IsDecimal)
+        out = DecimalToDouble(n.Exact);
+    else
+        out = n.IsCurrency ? double(n.Scaled) / 10000.0 : n.Real;
     return Done;
 }
 
 Conversion ToCurrency(const Variant& value, Currency& out) {
+    constexpr int64_t Units = 10000;
     Number n;
     if (auto c = ToNumber(value, n); !c.Ok())
         return c;
+    int64_t scaled;
     if (n.IsCurrency) {
-        out.Value = n.Scaled;
+        scaled = n.Scaled;
     } else if (n.IsInteger) {
-        out.Value = n.Integer * 10000;
-    } else {
-        int64_t scaled;
-        if (!RoundToInt64(n.Real * 10000.0, Int64Range, scaled))
+        if (n.Integer > std::numeric_limits<int64_t>::max() / Units ||
+            n.Integer < std::numeric_limits<int64_t>::min() / Units)
             return Overflow;
-        out.Value = scaled;
+        scaled = n.Integer * Units;
+    } else if (n.IsDecimal) {
+        if (!ToScaledInteger(n.Exact, 4, scaled))
+            return Overflow;
+    } else if (!RoundToInt64(n.Real * double(Units), Int64Range, scaled)) {
+        return Overflow;
     }
+    out.Value = scaled;
     return Done;
 }
 
@@ -236,7 +330,12 @@ Conversion ToBool(const Variant& value, bool& out) {
     Number n;
     if (auto c = ToNumber(value, n); !c.Ok())
         return c;
-    out = n.IsInteger ? n.Integer != 0 : n.IsCurrency ? n.Scaled != 0 : n.Real != 0;
+    if (n.IsInteger)
+        out = n.Integer != 0;
+    else if (n.IsDecimal)
+        out = !IsZero(n.Exact);
+    else
+        out = n.IsCurrency ? n.Scaled != 0 : n.Real != 0;
     return Done;
 }
 
@@ -259,15 +358,17 @@ Conversion ToText(const Variant& value, std::u16string& out) {
         return Done;
     case VarType::Date:
         if (!DateHasText(value.Get<Date>()->Value))
-            return InvalidDate;
+            return InvalidArgument;
         out = Ascii(DateText(value.Get<Date>()->Value));
         return Done;
     case VarType::Dispatch:
         return Mismatch;
     default: {
         Number n;
-        ToNumber(value, n);
-        out = Ascii(std::to_string(n.Integer));
+        if (auto c = ToNumber(value, n); !c.Ok())
+            return c;
+        out = Ascii(n.IsDecimal ? DecimalText(n.Exact, platform::Formats().DecimalSeparator)
+                                : std::to_string(n.Integer));
         return Done;
     }
     }
@@ -316,9 +417,13 @@ std::shared_ptr<HostArray> AsObject(const Variant& value) {
 }
 
 const char* VarTypeName(VarType type) {
+    if ((uint16_t(type) & uint16_t(VarType::Array)) != 0)
+        return "Array";
     switch (type) {
     case VarType::Empty:
         return "Empty";
+    case VarType::Null:
+        return "Null";
     case VarType::I1:
         return "Int8";
     case VarType::I2:
@@ -331,22 +436,35 @@ const char* VarTypeName(VarType type) {
         return "UInt16";
     case VarType::UI4:
         return "UInt32";
+    case VarType::I8:
+        return "Int64";
+    case VarType::UI8:
+        return "UInt64";
     case VarType::R4:
         return "Single";
     case VarType::R8:
         return "Double";
     case VarType::Currency:
         return "Currency";
+    case VarType::Decimal:
+        return "Decimal";
     case VarType::Date:
         return "Date";
     case VarType::BStr:
         return "String";
     case VarType::Dispatch:
         return "Object";
+    case VarType::Error:
+        return "Error";
     case VarType::Bool:
         return "Boolean";
+    case VarType::Unknown:
+        return "Unknown";
+    case VarType::Record:
+        return "Record";
+    default:
+        return "Invalid";
     }
-    return "Unknown";
 }
 
 EVariantError::EVariantError(VarType from, VarType to, HResult code)

@@ -1,6 +1,8 @@
 // Names, properties and their settings mirrors of the main object.
 #include "ObjectFixture.h"
+#include "addin/NameTexts.h"
 #include "addin/Settings.h"
+#include "platform/FormatSettings.h"
 #include "tracelog/TraceLog.h"
 
 namespace addintest {
@@ -142,6 +144,46 @@ TEST_F(PropertyTest, IntegerSettersFollowTheAutomationConversions) {
     EXPECT_EQ(Key("IsEnabled"), "-1");
     EXPECT_EQ(Get(0), Variant::I4(-1));
     EXPECT_EQ(Set(11, Variant::I4(1)), host::HR_S_FALSE);
+}
+
+// Every property with the host's other number types, and with values that have no number or text
+// in them: those answer 1 and neither the field nor the file changes.
+TEST_F(PropertyTest, EveryPropertyTakesDecimalsAndWideIntegersAndRefusesValuesWithoutAForm) {
+    struct Case {
+        const char* Name;
+        Variant Value;
+        bool TakenAsInteger, TakenAsText;
+        int32_t Integer;
+        std::u16string Text;
+    };
+    std::u16string half = u"2.5";
+    half[1] = char16_t(platform::Formats().DecimalSeparator);
+    const Case cases[] = {
+        {"decimal 3.00", Variant::Dec({0, 300, 2, 0}), true, true, 3, u"3"},
+        {"decimal 2.5", Variant::Dec({0, 25, 1, 0}), true, true, 2, half},
+        {"decimal beyond 32 bits", Variant::Dec({1, 0, 0, 0}), false, true, 0, u"18446744073709551616"},
+        {"int64 -4", Variant::I8(-4), true, true, -4, u"-4"},
+        {"int64 beyond 32 bits", Variant::I8(5000000000), false, true, 0, u"5000000000"},
+        {"null", Variant::Null(), false, false, 0, u""},
+        {"error", Variant::Error(host::HR_DISP_E_PARAMNOTFOUND), false, false, 0, u""},
+        {"unknown", Variant::Without(uint16_t(host::VarType::Unknown)), false, false, 0, u""},
+        {"array", Variant::Without(0x2003), false, false, 0, u""},
+    };
+    for (int32_t n = 0; n < addin::PropertyCount; ++n) {
+        const bool text = n == 2 || n == 7;
+        for (const Case& c : cases) {
+            const Variant before = text ? Variant::Text(u"before") : Variant::I4(77);
+            ASSERT_EQ(Set(n, before), host::HR_S_OK);
+            const std::string file = IniBytes();
+            const bool taken = text ? c.TakenAsText : c.TakenAsInteger;
+            EXPECT_EQ(Set(n, c.Value), taken ? host::HR_S_OK : host::HR_S_FALSE) << n << " " << c.Name;
+            const Variant after = !taken ? before : text ? Variant::Text(c.Text) : Variant::I4(c.Integer);
+            EXPECT_EQ(Get(n), after) << n << " " << c.Name;
+            if (!taken) {
+                EXPECT_EQ(IniBytes(), file) << n << " " << c.Name;
+            }
+        }
+    }
 }
 
 TEST_F(PropertyTest, ThePortPropertyWritesAComText) {

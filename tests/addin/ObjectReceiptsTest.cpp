@@ -347,6 +347,36 @@ TEST_F(Receipts, ACashAmountThatIsNoNumberTakesTheExceptionPath) {
     EXPECT_TRUE(Printed().empty());
 }
 
+TEST_F(Receipts, ACashAmountOfEveryNumberTypePrints) {
+    WriteSample();
+    for (const Variant& cash : {Variant::Dec({0, 5000, 2, 0}), Variant::I8(50), Variant::UI8(50)}) {
+        host::VectorParamArray params({cash});
+        EXPECT_EQ(Func(mPrnCheck, params), 1) << host::VarTypeName(cash.Type());
+    }
+    ASSERT_EQ(Printed().size(), 3u);
+    for (const sim::Receipt& r : Printed())
+        EXPECT_EQ(r.total, 2050);
+}
+
+TEST_F(Receipts, ACashAmountWithoutANumberInItTakesTheExceptionPath) {
+    WriteSample();
+    const Variant values[] = {Variant::Null(), Variant::Error(host::HR_DISP_E_PARAMNOTFOUND),
+                              Variant::Without(uint16_t(host::VarType::Unknown))};
+    for (const Variant& cash : values) {
+        NewTraceLines();
+        host::VectorParamArray params({cash});
+        Variant result = Variant::I4(7);
+        EXPECT_EQ(obj.CallAsFunc(mPrnCheck, result, params), host::HR_S_FALSE);
+        EXPECT_EQ(result, Variant::I4(7));
+        const Lines trace = NewTraceLines();
+        ASSERT_FALSE(trace.empty());
+        EXPECT_EQ(trace.back(), "Ошибка вызова метода PrnCheck\r\nCould not convert variant of type ("_cp +
+                                    host::VarTypeName(cash.Type()) + ") into type (Double)");
+        EXPECT_TRUE(TableClosed());
+    }
+    EXPECT_TRUE(Printed().empty());
+}
+
 TEST_F(ObjectTest, WithoutSettingsTheReceiptMethodsEndThroughTheExceptionPath) {
     AnswerFolder("", platform::FolderResult::False);
     EXPECT_EQ(obj.Init(&connection), host::HR_S_FALSE);

@@ -53,6 +53,12 @@ const CheckCase CheckCases[] = {
     {"port abc", [](TestHostArray& a) { a.elements[0] = T("abc"); }, 313},
     {"speed abc", [](TestHostArray& a) { a.elements[1] = T("abc"); }, 313},
     {"only 1 element", [](TestHostArray& a) { a.elements.resize(1); }, 313},
+    // Values without a number in them are not numbers; the port's second read fails on them.
+    {"port null", [](TestHostArray& a) { a.elements[0] = Variant::Null(); }, 313},
+    {"model an error value",
+     [](TestHostArray& a) { a.elements[2] = Variant::Error(host::HR_DISP_E_PARAMNOTFOUND); }, 313},
+    {"time-out null", [](TestHostArray& a) { a.elements[4] = Variant::Null(); }, 309},
+    {"user password null", [](TestHostArray& a) { a.elements[5] = Variant::Null(); }, 310},
     // Model 2 fails with no code at all.
     {"model 2", [](TestHostArray& a) { a.elements[2] = I(2); }, 0},
 };
@@ -92,10 +98,17 @@ TEST_F(Devices, DeviceTestChecksTheSameAndDescribesTheFailure) {
 
 TEST_F(Devices, OtherNumberTypesPass) {
     const std::vector<std::pair<int32_t, Variant>> numbers = {
-        {0, R(1.0)},         {1, Variant::Cy({96000000})},
-        {2, Variant::I2(3)}, {4, B(true)},
-        {4, R(2.5)},         {5, T("-17")},
+        {0, R(1.0)},
+        {1, Variant::Cy({96000000})},
+        {2, Variant::I2(3)},
+        {4, B(true)},
+        {4, R(2.5)},
+        {5, T("-17")},
         {6, T("+0")},
+        {0, Variant::Dec({0, 100, 2, 0})},
+        {1, Variant::I8(9600)},
+        {2, Variant::UI8(3)},
+        {4, Variant::Dec({0, 305, 1, 0})},
     };
     for (const auto& [element, value] : numbers) {
         auto array = PortOneArray();

@@ -37,6 +37,22 @@ TEST_F(Dispatch, AValueWithoutItsFormEndsTheCallUnwritten) {
         {"object as a text", MClose, {Obj(PortOneArray())}},
         {"number as the array", MOpen, {I(5)}},
         {"text as the array", MDeviceTest, {T("abc")}},
+        // Values that have no number, text, flag or object in them.
+        {"null price", MPrintFiscalString, {T(id), T("Milk"), R(1), Variant::Null(), R(10), I(1), R(0)}},
+        {"missing quantity",
+         MPrintFiscalString,
+         {T(id), T("Milk"), Variant::Error(host::HR_DISP_E_PARAMNOTFOUND), R(10), R(10), I(1), R(0)}},
+        {"interface as the name",
+         MPrintFiscalString,
+         {T(id), Variant::Without(uint16_t(host::VarType::Unknown)), R(1), R(10), R(10), I(1), R(0)}},
+        {"array as the device", MCancelCheck, {Variant::Without(0x200C)}},
+        {"null flag", MOpenCheck, {T(id), Variant::Null(), B(true), B(false)}},
+        {"decimal that is none as the cash", MCloseCheck, {T(id), Variant::Dec({0, 1, 29, 0}), R(0), R(0)}},
+        {"null as the array", MOpen, {Variant::Null()}},
+        {"interface as the array", MDeviceTest, {Variant::Without(uint16_t(host::VarType::Unknown))}},
+        {"department beyond 32 bits",
+         MPrintFiscalString,
+         {T(id), T("Milk"), R(1), R(1), R(1), Variant::Dec({0, 4294967297ull, 0, 0}), R(0)}},
     };
     for (const Case& c : cases) {
         driver::TCheck& check = *obj->Driver()->Check;
@@ -63,16 +79,26 @@ TEST_F(Dispatch, AValueWithoutItsFormEndsTheCallUnwritten) {
 }
 
 TEST_F(Dispatch, NumbersAndFlagsInOtherForms) {
-    // The automation conversions: a number's text, a currency, a Boolean as a number.
-    CallOutcome out = Call(MPrintFiscalString, {T(id), T("Milk"), T("2"), Variant::Cy({33300}),
-                                                Variant::Cy({66600}), T("2"), B(true)});
-    EXPECT_EQ(out.hr, HR_S_OK);
-    EXPECT_EQ(out.result, B(true));
-    driver::TSaleSlot sale;
-    ASSERT_TRUE(obj->Driver()->Check->GetSale(1, sale));
-    EXPECT_EQ(sale.Department, 2);
-    EXPECT_EQ(sale.Price, driver::Money::Parse("3.33"));
-    EXPECT_EQ(sale.Quantity, driver::Money::Parse("2"));
+    // The automation conversions: a number's text, a currency, a Boolean as a number; decimals and
+    // 64-bit integers.
+    const std::vector<Variant> forms[] = {
+        {T("2"), Variant::Cy({33300}), Variant::Cy({66600}), T("2"), B(true)},
+        {Variant::Dec({0, 2000, 3, 0}), Variant::Dec({0, 333, 2, 0}), Variant::Dec({0, 666, 2, 0}),
+         Variant::I8(2), Variant::UI8(0)},
+    };
+    int32_t line = 0;
+    for (const auto& form : forms) {
+        std::vector<Variant> args = {T(id), T("Milk")};
+        args.insert(args.end(), form.begin(), form.end());
+        CallOutcome out = Call(MPrintFiscalString, args);
+        EXPECT_EQ(out.hr, HR_S_OK) << line;
+        EXPECT_EQ(out.result, B(true)) << line;
+        driver::TSaleSlot sale;
+        ASSERT_TRUE(obj->Driver()->Check->GetSale(++line, sale));
+        EXPECT_EQ(sale.Department, 2) << line;
+        EXPECT_EQ(sale.Price, driver::Money::Parse("3.33")) << line;
+        EXPECT_EQ(sale.Quantity, driver::Money::Parse("2")) << line;
+    }
 }
 
 TEST_F(Dispatch, EmptyArrayFailsInsideTheMethod) {

@@ -1,8 +1,10 @@
 // Fuzz target: the host value conversions. The input is a type, the number formats and a value:
 //   [type][formats: bit 0 decimal comma, bit 1 date separator "/", bit 2 time separator "."][value]
-// the value's bytes as the type stores them (a text as UTF-16 code units). Every conversion of
-// every type must give a result or a clean failure (type mismatch, overflow, a date without a
-// text), and the raising forms must fail exactly where the others do, with the same code. A
+// the value's bytes as the type stores them (a text as UTF-16 code units; a decimal as its high 32
+// and low 64 bits, scale and sign; a value without a form as its type code and error code). Every
+// conversion of every type must give a result or a clean failure (type mismatch, a type no variant
+// holds, overflow, a date without a text, a decimal that is none), and the raising forms must fail
+// exactly where the others do, with the same code. A value without a form converts to nothing. A
 // finite number's text must read back as a number. Anything else, and any sanitizer report, is a
 // finding.
 #include "host/HostArray.h"
@@ -41,6 +43,36 @@ template <class T> T Take(const uint8_t* data, std::size_t size) {
     return value;
 }
 
+#pragma pack(push, 1)
+struct DecimalBytes {
+    uint32_t Hi32;
+    uint64_t Lo64;
+    uint8_t Scale, Sign;
+};
+struct NoFormBytes {
+    uint16_t Type;
+    int32_t Code;
+};
+#pragma pack(pop)
+
+// The kinds added after the first seeds, under type codes that were texts before and no seed uses.
+Variant MakeWide(uint8_t kind, const uint8_t* data, std::size_t size) {
+    switch (kind % 4) {
+    case 0:
+        return Variant::I8(Take<int64_t>(data, size));
+    case 1:
+        return Variant::UI8(Take<uint64_t>(data, size));
+    case 2: {
+        const auto d = Take<DecimalBytes>(data, size);
+        return Variant::Dec(Decimal{d.Hi32, d.Lo64, d.Scale, d.Sign});
+    }
+    default: {
+        const auto n = Take<NoFormBytes>(data, size);
+        return n.Type == uint16_t(VarType::Error) ? Variant::Error(n.Code) : Variant::Without(n.Type);
+    }
+    }
+}
+
 Variant Make(uint8_t type, const uint8_t* data, std::size_t size) {
     switch (type % 16) {
     case 0:
@@ -69,6 +101,8 @@ Variant Make(uint8_t type, const uint8_t* data, std::size_t size) {
         return Variant::Boolean(size > 0 && data[0] != 0);
     case 12:
         return Variant::Object(size > 0 && data[0] & 1 ? std::make_shared<NoArray>() : nullptr);
+    case 15:
+        return MakeWide(type >> 4, data, size);
     default: {
         std::u16string text(size / 2, u'\0');
         std::memcpy(text.data(), data, text.size() * 2);
@@ -85,12 +119,18 @@ void SetFormats(uint8_t flags) {
     f.ShortDateFormat = flags & 2 ? "mm/dd/yyyy" : "dd.mm.yyyy";
 }
 
-// A date without a text fails as the system's does, with the invalid-argument code.
-void CheckCode(const char* name, Conversion c) {
-    bool known = c.Code == HR_S_OK || c.Code == HR_DISP_E_TYPEMISMATCH || c.Code == HR_DISP_E_OVERFLOW ||
-                 (c.Code == HR_E_INVALIDARG && std::string(name) == "ToText");
+// A date without a text and a decimal that is none fail as the system's do, with the
+// invalid-argument code.
+void CheckCode(const char* name, const Variant& v, Conversion c) {
+    const bool invalid =
+        c.Code == HR_E_INVALIDARG &&
+        ((std::string(name) == "ToText" && v.Type() == VarType::Date) || v.Type() == VarType::Decimal);
+    const bool known = c.Code == HR_S_OK || c.Code == HR_DISP_E_TYPEMISMATCH ||
+                       c.Code == HR_DISP_E_BADVARTYPE || c.Code == HR_DISP_E_OVERFLOW || invalid;
     if (!known)
         Finding(std::string(name) + " failed with code " + std::to_string(c.Code));
+    if (c.Ok() && v.Get<NoForm>())
+        Finding(std::string(name) + " converted a value without a form");
 }
 
 // The raising form against the other: the same value, or EVariantError with the same code.
@@ -98,7 +138,7 @@ template <class T, class To, class As>
 void Convert(const char* name, const Variant& v, To to, As as, bool (*same)(const T&, const T&)) {
     T value{};
     Conversion c = to(v, value);
-    CheckCode(name, c);
+    CheckCode(name, v, c);
     try {
         T raised = as(v);
         if (!c.Ok())
@@ -132,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Convert<std::u16string>("ToText", v, ToText, AsText, Equal<std::u16string>);
     Convert<std::shared_ptr<HostArray>>("ToObject", v, ToObject, AsObject, Equal<std::shared_ptr<HostArray>>);
     Currency currency;
-    CheckCode("ToCurrency", ToCurrency(v, currency));
+    CheckCode("ToCurrency", v, ToCurrency(v, currency));
 
     // A number written as text reads back as a number under the same formats; near the end of
     // the double range the 15 digits of the text round beyond it, as the system's do.

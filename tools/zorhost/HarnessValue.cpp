@@ -1,11 +1,14 @@
 #include "HarnessValue.h"
 
 #include "HarnessText.h"
+#include "host/DecimalDigits.h"
 #include "host/Guid.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <type_traits>
 
 namespace zorhost {
 
@@ -21,20 +24,23 @@ struct TypeName {
 };
 
 constexpr TypeName TypeNames[] = {
-    {VarType::Empty, "EMPTY"}, {VarType::I1, "I1"},
-    {VarType::I2, "I2"},       {VarType::I4, "I4"},
-    {VarType::UI1, "UI1"},     {VarType::UI2, "UI2"},
-    {VarType::UI4, "UI4"},     {VarType::R4, "R4"},
-    {VarType::R8, "R8"},       {VarType::Currency, "CY"},
-    {VarType::Date, "DATE"},   {VarType::BStr, "BSTR"},
-    {VarType::Bool, "BOOL"},   {VarType::Dispatch, "DISPATCH"},
+    {VarType::Empty, "EMPTY"},     {VarType::I1, "I1"},
+    {VarType::I2, "I2"},           {VarType::I4, "I4"},
+    {VarType::UI1, "UI1"},         {VarType::UI2, "UI2"},
+    {VarType::UI4, "UI4"},         {VarType::R4, "R4"},
+    {VarType::R8, "R8"},           {VarType::Currency, "CY"},
+    {VarType::Date, "DATE"},       {VarType::BStr, "BSTR"},
+    {VarType::Bool, "BOOL"},       {VarType::Dispatch, "DISPATCH"},
+    {VarType::I8, "I8"},           {VarType::UI8, "UI8"},
+    {VarType::Decimal, "DECIMAL"}, {VarType::Null, "NULL"},
+    {VarType::Error, "ERROR"},     {VarType::Unknown, "UNKNOWN"},
 };
 
-const char* NameOf(VarType type) {
+json NameOf(VarType type) {
     for (const auto& t : TypeNames)
         if (t.Type == type)
             return t.Name;
-    return "?";
+    return uint16_t(type);
 }
 
 // An integer of the JSON value within [low, high].
@@ -88,6 +94,72 @@ host::Currency CurrencyOf(const json& value) {
     return {negative ? -units : units};
 }
 
+// A decimal from its text ("-12.345"): up to 28 decimals, a magnitude below 2^96.
+host::Decimal DecimalOf(const json& value) {
+    if (!value.is_string())
+        throw EScriptError("not a decimal text: " + value.dump());
+    const std::string text = value.get<std::string>();
+    host::Decimal out;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        out.Sign = 0x80;
+        ++i;
+    }
+    uint32_t words[3] = {0, 0, 0}; // the magnitude, most significant first
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || (point && out.Scale == 28))
+            throw EScriptError("not a decimal: " + text);
+        uint64_t carry = uint64_t(c - '0');
+        for (int w = 2; w >= 0; --w) {
+            const uint64_t part = uint64_t(words[w]) * 10 + carry;
+            words[w] = uint32_t(part);
+            carry = part >> 32;
+        }
+        if (carry)
+            throw EScriptError("a decimal beyond 96 bits: " + text);
+        digits = true;
+        if (point)
+            ++out.Scale;
+    }
+    if (!digits)
+        throw EScriptError("not a decimal: " + text);
+    out.Hi32 = words[0];
+    out.Lo64 = uint64_t(words[1]) << 32 | words[2];
+    return out;
+}
+
+// Every decimal of the scale kept, so that the value reads back as it was.
+std::string DecimalJson(const host::Decimal& value) {
+    std::string digits = host::MagnitudeDigits(value);
+    if (digits.size() <= value.Scale)
+        digits.insert(0, value.Scale + 1 - digits.size(), '0');
+    if (value.Scale > 0)
+        digits.insert(digits.size() - value.Scale, ".");
+    return (value.Sign == 0x80 ? "-" : "") + digits;
+}
+
+// A 64-bit integer from a JSON integer or its decimal text.
+template <class T> T Wide(const json& value) {
+    if (value.is_number_integer()) {
+        if (std::is_signed_v<T> ? !value.is_number_unsigned() || value.get<uint64_t>() <= uint64_t(INT64_MAX)
+                                : value.is_number_unsigned())
+            return value.get<T>();
+    } else if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        T out{};
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (error == std::errc() && end == text.data() + text.size() && !text.empty())
+            return out;
+    }
+    throw EScriptError("not a 64-bit integer: " + value.dump());
+}
+
 std::string CurrencyText(host::Currency value) {
     uint64_t magnitude = value.Value < 0 ? uint64_t(0) - uint64_t(value.Value) : uint64_t(value.Value);
     char text[32];
@@ -113,6 +185,19 @@ Variant Typed(const std::string& type, const json& value,
         return Variant::UI2(uint16_t(Integer(value, 0, UINT16_MAX)));
     if (type == "UI4")
         return Variant::UI4(uint32_t(Integer(value, 0, UINT32_MAX)));
+    if (type == "I8")
+        return Variant::I8(Wide<int64_t>(value));
+    if (type == "UI8")
+        return Variant::UI8(Wide<uint64_t>(value));
+    if (type == "DECIMAL")
+        return Variant::Dec(DecimalOf(value));
+    if (type == "NULL")
+        return Variant::Null();
+    if (type == "ERROR")
+        return Variant::Error(value.is_null() ? host::HR_DISP_E_PARAMNOTFOUND
+                                              : int32_t(Integer(value, INT32_MIN, UINT32_MAX)));
+    if (type == "UNKNOWN")
+        return Variant::Without(uint16_t(VarType::Unknown));
     if (type == "R4")
         return Variant::R4(float(Number(value)));
     if (type == "R8")
@@ -214,6 +299,18 @@ json ValueToJson(const host::Variant& value) {
     case VarType::UI4:
         out["value"] = *value.Get<uint32_t>();
         break;
+    case VarType::I8:
+        out["value"] = std::to_string(*value.Get<int64_t>());
+        break;
+    case VarType::UI8:
+        out["value"] = std::to_string(*value.Get<uint64_t>());
+        break;
+    case VarType::Decimal:
+        out["value"] = DecimalJson(*value.Get<host::Decimal>());
+        break;
+    case VarType::Error:
+        out["value"] = value.Get<host::NoForm>()->Code;
+        break;
     case VarType::R4:
         out["value"] = *value.Get<float>();
         break;
@@ -240,6 +337,8 @@ json ValueToJson(const host::Variant& value) {
             out["array"] = ArrayToJson(*own);
         break;
     }
+    default:
+        break;
     }
     return out;
 }

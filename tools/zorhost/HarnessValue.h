@@ -2,9 +2,13 @@
 // The harness's values as JSON. In: a JSON integer is a 32-bit integer, a number with a fraction
 // a double, a string a text, true/false a Boolean, null empty; {"array": [values]} a host array of
 // the harness, its elements any of these values; {"vt": "I2", "value": 5} any other type ("I1", "I2", "I4",
-// "UI1", "UI2", "UI4", "R4", "R8", "CY" with a decimal text or number, "DATE" in days, "BSTR", "BOOL",
-// "EMPTY"). Out: always {"vt": ..., "value": ...}; an object as {"vt": "DISPATCH"}, with "array" when it is
-// one of the harness's: its elements, a text as a plain string, any other value as {"vt", "value"}.
+// "I8", "UI1", "UI2", "UI4", "UI8", "R4", "R8", "CY" with a decimal text or number, "DECIMAL" with a
+// decimal text, "DATE" in days, "BSTR", "BOOL", "EMPTY", "NULL", "ERROR" with its code (the missing
+// argument's when none is given), "UNKNOWN" an object that is no automation object). Out: always
+// {"vt": ..., "value": ...}; an object as {"vt": "DISPATCH"}, with "array" when it is one of the
+// harness's: its elements, a text as a plain string, any other value as {"vt", "value"}; a 64-bit
+// integer and a decimal (all its decimals) as texts; a type the harness has no name for as its
+// number.
 #include "host/HostArray.h"
 #include "host/Variant.h"
 

@@ -36,6 +36,14 @@ std::u16string TextField(const json& call, const char* name) {
     return Utf8ToUtf16(v.get<std::string>());
 }
 
+// The out value the host passes in: the call's "value", else empty.
+host::Variant PassedIn(const json& call) {
+    if (!call.contains("value"))
+        return {};
+    std::vector<std::shared_ptr<HarnessArray>> arrays;
+    return ValueFromJson(call["value"], arrays);
+}
+
 json Names(const std::vector<host::Guid>& ids) {
     json out = json::array();
     for (const auto& id : ids)
@@ -197,7 +205,7 @@ json ScriptRunner::Execute(const json& call) {
         line["name"] = Utf16ToUtf8(name);
     } else if (op == "get") {
         if (auto n = number("prop", false)) {
-            host::Variant value;
+            host::Variant value = PassedIn(call);
             line["hr"] = object.GetPropVal(*n, value);
             line["value"] = ValueToJson(value);
         }
@@ -220,7 +228,7 @@ json ScriptRunner::Execute(const json& call) {
         }
     } else if (op == "defValue") {
         if (auto n = number("method", true)) {
-            host::Variant value;
+            host::Variant value = PassedIn(call);
             line["hr"] = object.GetParamDefValue(*n, IntegerField(call, "param"), value);
             line["value"] = ValueToJson(value);
         }

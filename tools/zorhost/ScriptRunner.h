@@ -6,6 +6,7 @@
 //   get / readable / writable {"prop": name or number}, set {"prop", "value"},
 //   findMethod {"name"}, methodName {"number", "alias"}, nParams / hasRetVal {"method"},
 //   defValue {"method", "param"}, call / func / proc {"method", "args": [values]}
+// (get and defValue take the out value the host passes in as "value", empty when none is given).
 // ("call" asks HasRetVal which of CallAsFunc and CallAsProc to use). Values: HarnessValue.h.
 // A call's "save": {"name": N} keeps out-parameter N under the name, and a later argument
 // {"saved": "name"} stands for it (an identifier that one call hands out and later calls take).

@@ -8,9 +8,12 @@
 
 namespace zor1c {
 
-// A copy of the value; a by-reference value is read through. Types without a host form are empty.
+// A copy of the value; a by-reference value is read through. An interface that is no automation
+// object, null, error values, arrays, records and types no variant may hold come as values
+// without a form; only VT_EMPTY is empty.
 host::Variant ToHost(const VARIANT& value);
 // Writes a new value into out, which must hold nothing that needs freeing (VariantInit or cleared).
+// A value without a form goes out as itself when it is null or an error value, else as empty.
 void FromHost(const host::Variant& value, VARIANT& out);
 
 std::u16string ToHostText(BSTR text);

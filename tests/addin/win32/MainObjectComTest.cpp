@@ -47,6 +47,20 @@ TEST_F(MainObjectCom, AnswersItsInterfaceTable) {
     EXPECT_EQ(object->QueryInterface(ToIid(host::AsyncEventId), &none), E_NOINTERFACE);
 }
 
+// The host's usual value of a missing argument in the out value: the default is empty all the same.
+TEST_F(MainObjectCom, ParameterDefaultsAreEmptyOverWhatTheHostPassed) {
+    auto* extender = Ask<zor1c::ILanguageExtender>(host::LanguageExtenderId);
+    ASSERT_NE(extender, nullptr);
+    for (long method : {4L, 14L, 99L}) {
+        HostVariant value;
+        value.v.vt = VT_ERROR;
+        value.v.scode = DISP_E_PARAMNOTFOUND;
+        EXPECT_EQ(extender->GetParamDefValue(method, 0, &value.v), S_OK) << method;
+        EXPECT_EQ(value.v.vt, VT_EMPTY) << method;
+    }
+    extender->Release();
+}
+
 TEST_F(MainObjectCom, DispatchIsNotImplementedAndWritesNothing) {
     IDispatch* dispatch = Ask<IDispatch>(host::DispatchId);
     ASSERT_NE(dispatch, nullptr);

@@ -66,6 +66,12 @@ TEST_F(SecondObjectCom, TheProductMakesItWithItsInterfaceTable) {
     SysFreeString(open);
     HostParams none(1);
     EXPECT_EQ(extender->CallAsProc(0, &none), S_FALSE);
+    // The host's usual value of a missing argument in the out value: the default is empty.
+    HostVariant missing;
+    missing.v.vt = VT_ERROR;
+    missing.v.scode = DISP_E_PARAMNOTFOUND;
+    EXPECT_EQ(extender->GetParamDefValue(8, 2, &missing.v), S_OK);
+    EXPECT_EQ(missing.v.vt, VT_EMPTY);
     extender->Release();
 
     EXPECT_EQ(product.CanUnloadNow(), S_FALSE) << "the object keeps the library";
@@ -140,6 +146,31 @@ TEST_F(SecondObjectAdapter, AFailingSetOfTheArrayIsAnUnexpectedFailure) {
     EXPECT_EQ(id, L"");
     EXPECT_EQ(ComLastError().first, 313);
     EXPECT_TRUE(PortOpen());
+}
+
+TEST_F(SecondObjectAdapter, ADecimalPortInTheHostsArray) {
+    auto array = PortOneArray();
+    array->elements[0] = host::Variant::Dec({0, 100, 2, 0});
+    HostVariant result;
+    std::wstring id;
+    ASSERT_EQ(Open(array, result, id), S_OK);
+    EXPECT_EQ(result.v.boolVal, VARIANT_TRUE);
+    EXPECT_EQ(id.size(), 38u);
+    EXPECT_EQ(ComLastError().first, 0);
+}
+
+TEST_F(SecondObjectAdapter, NullInPlaceOfTheArrayAnswersOne) {
+    HostParams params(2);
+    VARIANT null;
+    VariantInit(&null);
+    null.vt = VT_NULL;
+    params.Put(0, null);
+    HostVariant result;
+    EXPECT_EQ(adapter->CallAsFunc(2, &result.v, &params), S_FALSE);
+    EXPECT_EQ(result.v.vt, VT_EMPTY);
+    HostVariant id;
+    id.v = params.Get(1);
+    EXPECT_EQ(id.v.vt, VT_EMPTY) << "no DeviceID written";
 }
 
 TEST_F(SecondObjectAdapter, ANumberInPlaceOfTheArrayAnswersOne) {

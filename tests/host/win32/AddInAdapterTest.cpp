@@ -8,6 +8,7 @@
 #include "testaddin/TestAddIn.h"
 #include "testaddin/TestClasses.h"
 #include "zorhost/win32/HarnessConnection.h"
+#include "zorhost/win32/HarnessUnknown.h"
 
 #include <cmath>
 
@@ -31,7 +32,13 @@ bool SameValue(const VARIANT& a, const VARIANT& b) {
         return false;
     switch (a.vt) {
     case VT_EMPTY:
+    case VT_NULL:
         return true;
+    case VT_ERROR:
+        return a.scode == b.scode;
+    case VT_DECIMAL:
+        return a.decVal.Hi32 == b.decVal.Hi32 && a.decVal.Lo64 == b.decVal.Lo64 &&
+               a.decVal.scale == b.decVal.scale && a.decVal.sign == b.decVal.sign;
     case VT_I1:
     case VT_UI1:
         return a.bVal == b.bVal;
@@ -46,6 +53,8 @@ bool SameValue(const VARIANT& a, const VARIANT& b) {
     case VT_R8:
     case VT_CY:
     case VT_DATE:
+    case VT_I8:
+    case VT_UI8:
         return a.llVal == b.llVal;
     case VT_BSTR:
         return TextOf(a.bstrVal) == TextOf(b.bstrVal);
@@ -329,7 +338,7 @@ TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
         VARIANT v;
         VariantInit(&v);
         v.vt = type;
-        set(v);
+        set(v); // a decimal lies over the type and sets it itself
         return v;
     };
     std::vector<Case> cases = {
@@ -348,6 +357,19 @@ TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
         {"true", make(VT_BOOL, [](VARIANT& v) { v.boolVal = VARIANT_TRUE; }), L"Boolean"},
         {"false", make(VT_BOOL, [](VARIANT& v) { v.boolVal = VARIANT_FALSE; }), L"Boolean"},
         {"object", make(VT_DISPATCH, [&](VARIANT& v) { v.pdispVal = array; }), L"Object"},
+        {"int64", make(VT_I8, [](VARIANT& v) { v.llVal = -5000000000; }), L"Int64"},
+        {"uint64", make(VT_UI8, [](VARIANT& v) { v.ullVal = 18446744073709551615ull; }), L"UInt64"},
+        {"decimal",
+         make(VT_EMPTY,
+              [](VARIANT& v) {
+                  v.decVal.Lo64 = 12345;
+                  v.decVal.scale = 2;
+                  v.decVal.sign = DECIMAL_NEG;
+                  v.vt = VT_DECIMAL;
+              }),
+         L"Decimal"},
+        {"null", make(VT_NULL, [](VARIANT&) {}), L"Null"},
+        {"missing argument", make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; }), L"Error"},
     };
     for (auto& c : cases) {
         ASSERT_EQ(extender_->SetPropVal(0, &c.Value), S_OK) << c.Name;
@@ -383,6 +405,34 @@ TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
         if (c.Value.vt != VT_DISPATCH)
             VariantClear(&c.Value);
     EXPECT_EQ(array->Release(), 0u) << "no reference left behind";
+}
+
+// An out value the object sets to empty is empty for the host, whatever the host passed in; one
+// the object leaves alone stays, also when it holds nothing the object could read.
+TEST_F(AddInAdapter, AnOutValueSetToEmptyReplacesWhatTheHostPassed) {
+    auto value = [](VARTYPE type) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = type;
+        if (type == VT_ERROR)
+            v.scode = DISP_E_PARAMNOTFOUND;
+        if (type == VT_UNKNOWN)
+            v.punkVal = zorhost::NewHarnessUnknown();
+        return v;
+    };
+    for (VARTYPE type : {VT_ERROR, VT_NULL, VT_UNKNOWN}) {
+        HostVariant result;
+        result.v = value(type);
+        VARIANT argument;
+        VariantInit(&argument);
+        ASSERT_EQ(Call(L"Echo", {argument}, result.v), S_OK) << type;
+        EXPECT_EQ(result.v.vt, VT_EMPTY) << type;
+
+        HostVariant untouched;
+        untouched.v = value(type);
+        ASSERT_EQ(Call(L"Silent", {}, untouched.v), S_OK) << type;
+        EXPECT_EQ(untouched.v.vt, type) << type;
+    }
 }
 
 TEST_F(AddInAdapter, ProceduresWriteTheHostsArrayElementByElement) {

@@ -4,6 +4,7 @@
 #include "host/win32/ComVariant.h"
 #include "host/win32/HostArrayDispatch.h"
 #include "zorhost/win32/HarnessConnection.h"
+#include "zorhost/win32/HarnessUnknown.h"
 
 #include <map>
 
@@ -25,10 +26,17 @@ template <class I> void ReleaseOf(I*& pointer) {
 }
 
 // Values on their way to the object and back. An automation object that comes back as the one the
-// harness passed in is turned into the harness's value again, so its array shows.
+// harness passed in is turned into the harness's value again, so its array shows; an interface that
+// is no automation object goes in as one of the harness's own.
 class Marshal {
 public:
     void In(const host::Variant& value, VARIANT& out) {
+        if (value.Type() == host::VarType::Unknown) {
+            VariantInit(&out);
+            out.vt = VT_UNKNOWN;
+            out.punkVal = NewHarnessUnknown();
+            return;
+        }
         zor1c::FromHost(value, out);
         if (out.vt == VT_DISPATCH && out.pdispVal)
             passed_[out.pdispVal] = value;
