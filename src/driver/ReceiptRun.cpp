@@ -60,6 +60,10 @@ bool LeftItsTotal(int32_t state) {
     }
 }
 
+bool IsClosedState(int32_t state) {
+    return state == StateClosed || state == StateClosedToo;
+}
+
 // 100 / count to the nearest integer, ties to even.
 int32_t ProgressStep(int32_t count) {
     if (count == 0)
@@ -365,22 +369,34 @@ bool TCheck::FinishOnKkm() {
 // the wide models that reaches its own sanction meanwhile gets it, as an answered close would have.
 TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
     TZOR100K& k = *driver_;
-    bool answered = false;
+    bool answered = false, sanctioned = false;
     for (int round = 0; round < CloseRounds; ++round) {
         TKKMStatus status;
         answered = k.GetKKMStatus(status);
+        sanctioned = false;
         if (!answered) {
             platform::Sleep(ClosePause);
-        } else if (status.State == StateClosed || status.State == StateClosedToo) {
+        } else if (IsClosedState(status.State)) {
             WriteTrace("Чек закрыт на кассе"_cp);
             return CloseWaitEnd::Closed;
         } else if (status.State == StateSanction || status.State == StateSanctionToo ||
                    (Again && status.State == StateCreditCloseSanction)) {
-            k.SanctionOfWork([this, state = status.State] { return StateLeft(state); });
+            sanctioned = k.SanctionOfWork([this, state = status.State] { return StateLeft(state); });
             platform::Sleep(ClosePause);
         } else {
             k.TransitPLU();
             platform::Sleep(ClosePause);
+        }
+    }
+    // A sanction of the last round that the register took may have closed the receipt.
+    if (sanctioned) {
+        int32_t state = 0;
+        bool waited = false;
+        if (!ReadStateAfterStep(state, waited))
+            return CloseWaitEnd::Unanswered;
+        if (IsClosedState(state)) {
+            WriteTrace("Чек закрыт на кассе"_cp);
+            return CloseWaitEnd::Closed;
         }
     }
     return answered ? CloseWaitEnd::Open : CloseWaitEnd::Unanswered;
@@ -388,6 +404,7 @@ TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
 
 // The close wait, once more for a receipt that the register took and is still closing, and again
 // when the register stopped answering during that: it is usually printing the receipt it closed.
+// Each of these waits follows a look at the register, and a last look follows the last of them.
 bool TCheck::CloseSeen() {
     if (CloseWait(false) == CloseWaitEnd::Closed)
         return true;
@@ -395,7 +412,7 @@ bool TCheck::CloseSeen() {
         int32_t state = 0;
         if (!CloseTakenAfterAll(state))
             return false;
-        if (state == StateClosed || state == StateClosedToo) {
+        if (IsClosedState(state)) {
             WriteTrace("Чек закрыт на кассе"_cp);
             return true;
         }
@@ -403,7 +420,12 @@ bool TCheck::CloseSeen() {
         if (end != CloseWaitEnd::Unanswered)
             return end == CloseWaitEnd::Closed;
     }
-    return false;
+    int32_t state = 0;
+    bool waited = false;
+    if (!ReadStateAfterStep(state, waited) || !IsClosedState(state))
+        return false;
+    WriteTrace("Чек закрыт на кассе"_cp);
+    return true;
 }
 
 // Waits for the register to answer memory reads again, as it does once it has printed: True when

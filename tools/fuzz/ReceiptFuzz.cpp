@@ -3,8 +3,7 @@
 // the answers promise is the oracle: True means that the register closed the receipt of that run,
 // False on a line that answered that it closed none, one sale gives at most one receipt, and every
 // run ends within a bound of virtual time. A register whose state the driver cannot read for longer
-// than its print wait, or whose status answers lie for good, is a dead line: behind it a False
-// cannot see the close.
+// than its print wait is a dead line: behind it a False cannot see the close.
 #include "FuzzLine.h"
 #include "ReceiptInput.h"
 #include "driver/Check.h"
@@ -55,7 +54,11 @@ std::vector<Event> ReadEvents(std::span<const uint8_t> bytes) {
     return events;
 }
 
-sim::FaultKind FaultOf(uint8_t kind) {
+// A status answer corrupted with its checksum made to match is a lie that the protocol gives no
+// driver a way to see: a corrupted status answer fails its checksum.
+sim::FaultKind FaultOf(uint8_t kind, uint8_t command) {
+    if (kind == In::Kind::CorruptAnswer && command == sim::Command::Status)
+        return sim::FaultKind::WrongAnswerChecksum;
     switch (kind) {
     case In::Kind::LostEcho:
         return sim::FaultKind::LostEcho;
@@ -87,10 +90,8 @@ public:
             });
         }
     }
-    // Status frames that an event spoilt, by the tick they came; whether the status answers are
-    // made to lie for good.
+    // Status frames that an event spoilt, by the tick they came.
     bool Spoilt(uint32_t tick) const { return spoiltStatus_.count(tick) > 0; }
-    bool StatusLies() const { return statusLies_; }
 
 private:
     const Event* Match(uint8_t command, int occurrence) const {
@@ -107,13 +108,8 @@ private:
         const Event* e = Match(command, seen_[command]++);
         if (!e)
             return base(r, q);
-        if (command == sim::Command::Status) {
-            if (e->kind == In::Kind::CorruptAnswer && e->always)
-                statusLies_ = true;
-            else if (e->kind != In::Kind::CorruptAnswer && e->kind != In::Kind::FallSilent &&
-                     e->kind != In::Kind::Refuse)
-                spoiltStatus_.insert(platform::TickCount());
-        }
+        if (command == sim::Command::Status && e->kind != In::Kind::FallSilent && e->kind != In::Kind::Refuse)
+            spoiltStatus_.insert(platform::TickCount());
         switch (e->kind) {
         case In::Kind::NoEcho:
             return sim::Reply::Ignore();
@@ -128,7 +124,7 @@ private:
             return reply;
         }
         default:
-            r.AddFault({FaultOf(e->kind), 1, command});
+            r.AddFault({FaultOf(e->kind, command), 1, command});
             return base(r, q);
         }
     }
@@ -136,7 +132,6 @@ private:
     std::vector<Event> events_;
     std::map<uint8_t, int> seen_;
     std::multiset<uint32_t> spoiltStatus_;
-    bool statusLies_ = false;
 };
 
 // The longest stretch from the moment the driver could not read the register's state (a
@@ -199,7 +194,7 @@ std::string Answer(bool ok) {
 struct Outcome {
     bool ok;
     std::size_t closed; // receipts the register closed meanwhile
-    bool deadLine;      // blind past the print wait's limit meanwhile, or its status lying
+    bool deadLine;      // blind past the print wait's limit meanwhile
 };
 
 // ZOR_RECEIPT_FUZZ_VERBOSE=1 lists every frame with its time, to read a finding by.
@@ -220,8 +215,7 @@ Outcome RunPrint(driver::TCheck& check, const sim::Line& line, sim::Register& re
     const uint32_t start = platform::TickCount();
     Outcome o{check.Print(true), 0, false};
     o.closed = reg.receipt.receipts.size() - before;
-    o.deadLine =
-        plan.StatusLies() || LongestBlindness(line, plan, start, platform::TickCount()) >= DeadLine(lines);
+    o.deadLine = LongestBlindness(line, plan, start, platform::TickCount()) >= DeadLine(lines);
     return o;
 }
 

@@ -54,11 +54,11 @@ constexpr std::array<uint8_t, 13> Commands = {
     0x0A, // lock
 };
 namespace Kind {
-constexpr uint8_t NoEcho = 0;    // the frame is lost on the way: not executed
-constexpr uint8_t LostEcho = 1;  // executed, its echo and answer lost
-constexpr uint8_t WrongEcho = 2; // executed, the echo differs
-constexpr uint8_t NoAnswer = 3;  // executed and echoed, the answer lost
-constexpr uint8_t CorruptAnswer = 4;
+constexpr uint8_t NoEcho = 0;        // the frame is lost on the way: not executed
+constexpr uint8_t LostEcho = 1;      // executed, its echo and answer lost
+constexpr uint8_t WrongEcho = 2;     // executed, the echo differs
+constexpr uint8_t NoAnswer = 3;      // executed and echoed, the answer lost
+constexpr uint8_t CorruptAnswer = 4; // the data changed, the checksum made to match (status: not)
 constexpr uint8_t WrongChecksum = 5;
 constexpr uint8_t ShortAnswer = 6;
 constexpr uint8_t Refuse = 7;     // the cashless close refused (status 0), not executed

@@ -63,6 +63,15 @@ VARIANT ToSystem(const Variant& v) {
     case VarType::Dispatch:
         out.pdispVal = nullptr;
         break;
+    case VarType::I8:
+        out.llVal = *v.Get<int64_t>();
+        break;
+    case VarType::UI8:
+        out.ullVal = *v.Get<uint64_t>();
+        break;
+    default: // values without a form and decimals: the host value table holds them against the system
+        out.vt = VT_EMPTY;
+        break;
     }
     return out;
 }
