@@ -4,7 +4,9 @@
 #include "driver/Frame.h"
 #include "driver/FrameTrace.h"
 #include "driver/NumberFormat.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
+#include "platform/Clock.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
@@ -18,8 +20,6 @@ using namespace platform::literals;
 namespace {
 
 constexpr std::size_t ArticleCodeLength = 12;
-constexpr uint32_t NarrowAckWait = 200;
-constexpr uint32_t WideAckWait = 500;
 
 void AppendName(std::vector<uint8_t>& data, const std::string& name) {
     std::string field = name.substr(0, ArticleNameLength);
@@ -89,7 +89,8 @@ bool TZOR100K::ReturnPLU(const std::string& Code) {
     if (code.size() < ArticleCodeLength)
         code.insert(0, ArticleCodeLength - code.size(), '0');
     code.resize(ArticleCodeLength);
-    bool result = FramedExchange(DialogueExchange(CmdReturnPLU, {code.begin(), code.end()}, NarrowAckWait));
+    bool result =
+        FramedExchange(DialogueExchange(CmdReturnPLU, {code.begin(), code.end()}, Waits::ArticleAck));
     if (!result)
         tracelog::WriteTrace("ERROR ReturnPLU ошибка вызова ф-ции"_cp);
     return result;
@@ -111,8 +112,8 @@ bool TZOR100K::SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlo
             AppendQuantity(data, Sale.Quantity, fieldBytes);
 
         tracelog::WriteTrace(std::string(name) + ":" + FrameBytesText(BuildRequestFrame(command, data)));
-        result =
-            FramedExchange(DialogueExchange(command, std::move(data), wide ? WideAckWait : NarrowAckWait));
+        result = FramedExchange(
+            DialogueExchange(command, std::move(data), wide ? Waits::WideArticleAck : Waits::ArticleAck));
     } catch (const platform::EConvertError&) {
         tracelog::WriteTrace("ERROR "_cp + name + " ошибка вызова ф-ции"_cp);
         throw;
@@ -140,6 +141,37 @@ bool TZOR100K::AnswerOnPLUQTY(const TSaleSlot& Sale) {
 
 bool TZOR100K::AnswerOnPLUQTYMK(const TSaleSlot& Sale) {
     return SendAnswerOnPLU("AnswerOnPLUQTYMK", CmdAnswerOnPLUQTY, Sale, true, true);
+}
+
+// The register asks for the data of the announced article (state 2).
+bool TZOR100K::WaitArticleRequest() {
+    uint32_t start = platform::TickCount();
+    TKKMStatus status;
+    for (;;) {
+        if (platform::TickCount() - start > Waits::ArticleRequest)
+            return false;
+        if (GetKKMStatus(status) && status.State == StateArticleRequested)
+            return true;
+    }
+}
+
+// The register takes the sale line just answered (state 7): counted polls after a pause each; a
+// failed read is not counted, but enough of them in a row end the wait too.
+bool TZOR100K::WaitArticleTaken() {
+    int polls = 0, failedReads = 0;
+    while (polls < Waits::AcceptancePolls && failedReads < Waits::AcceptanceFailedReads) {
+        platform::Sleep(Waits::AcceptancePause);
+        TKKMStatus status;
+        if (!GetKKMStatus(status)) {
+            ++failedReads;
+            continue;
+        }
+        failedReads = 0;
+        if (status.State == StateArticleTaken)
+            return true;
+        ++polls;
+    }
+    return false;
 }
 
 } // namespace driver

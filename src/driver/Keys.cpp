@@ -2,6 +2,7 @@
 #include "driver/Keys.h"
 
 #include "driver/DriverState.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -11,9 +12,6 @@ namespace driver {
 using namespace platform::literals;
 
 namespace {
-
-constexpr int StepAttempts = 3;
-constexpr uint32_t ArticleRequestWait = 5000; // ms
 
 const std::array<std::string, 32>& KeyLabels() {
     static const std::array<std::string, 32> labels = {
@@ -25,7 +23,7 @@ const std::array<std::string, 32>& KeyLabels() {
 }
 
 template <typename Step> bool Retried(Step step) {
-    for (int attempt = 0; attempt < StepAttempts; ++attempt)
+    for (int attempt = 0; attempt < Waits::KeyStepAttempts; ++attempt)
         if (step())
             return true;
     return false;
@@ -53,17 +51,6 @@ uint8_t KeyCodeByName(const std::string& Label) {
         if (labels[code] == Label)
             return uint8_t(code);
     return NoKey;
-}
-
-bool TZOR100K::WaitArticleRequest() {
-    uint32_t start = platform::TickCount();
-    TKKMStatus status;
-    for (;;) {
-        if (platform::TickCount() - start > ArticleRequestWait)
-            return false;
-        if (GetKKMStatus(status) && status.State == StateArticleRequested)
-            return true;
-    }
 }
 
 bool TZOR100K::SendKeys(const std::string& Keys, const TakenCheck& Taken) {

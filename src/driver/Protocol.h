@@ -50,5 +50,14 @@ constexpr int EJSlotsPerBlock = 40;
 constexpr int EJBlocks = 50;
 constexpr int32_t EJSlots = EJSlotsPerBlock * EJBlocks;
 constexpr uint8_t EJFreeSlot = 0xFF;
+// A slot's bytes: the status byte (the flag, cashless, the operation), cashier and section in one
+// byte, the discount with its sign, the sum in kopecks (4 bytes, big-endian), the time in packed
+// decimals, the checksum over the bytes before it.
+namespace EJSlot {
+constexpr std::size_t Status = 0, CashierSection = 1, Discount = 2, Sum = 3, Hour = 7, Minute = 8,
+                      Checksum = 10;
+constexpr uint8_t FlagBit = 0x80, CashlessBit = 0x40, OperationMask = 0x0F;
+constexpr uint8_t DiscountSign = 0x80, DiscountMask = 0x7F;
+} // namespace EJSlot
 
 } // namespace driver

@@ -1,6 +1,7 @@
 // The parts of a receipt that are not sale lines: header and footer, discount or markup, and the
 // cashless close.
 #include "driver/DriverState.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -13,13 +14,8 @@ using namespace platform::literals;
 namespace {
 
 constexpr int32_t MaxReceiptLines = 3;
-constexpr uint32_t CommandWait = 200;
-constexpr uint32_t CloseWait = 150;
-constexpr uint32_t CloseWaitMK = 250;
 constexpr uint32_t AnswerBytes = 3; // L, one data byte, K'
 constexpr uint8_t CloseRefused = 0;
-constexpr uint32_t StatusPause = 500;
-constexpr uint32_t StatusRetryPause = 250;
 
 void AppendLineBlock(std::vector<uint8_t>& data, const std::string& line, std::size_t width) {
     std::string block = line;
@@ -42,7 +38,7 @@ bool TZOR100K::SendTitleBottomFrame(const char* name, std::size_t width, int32_t
         if (BottomCount > i)
             AppendLineBlock(data, *lines[MaxReceiptLines + i], width);
 
-    ExchangeParams params = DialogueExchange(CmdSendTitleBottom, std::move(data), CommandWait);
+    ExchangeParams params = DialogueExchange(CmdSendTitleBottom, std::move(data), Waits::ReceiptPartAck);
     bool result = FramedExchange(params);
     if (!result)
         tracelog::WriteTrace("ERROR "_cp + name + " ошибка вызова ф-ции"_cp);
@@ -74,10 +70,10 @@ bool TZOR100K::SendDiscount(uint8_t Percent, bool IsDiscount, uint8_t& Answer) {
     uint8_t bcd = uint8_t(((digits[0] - '0') << 4) | ((digits[1] - '0') & 0x0F));
 
     ExchangeParams params =
-        DialogueExchange(CmdSendDiscount, {uint8_t(IsDiscount ? 0x00 : 0x01), bcd}, CommandWait);
+        DialogueExchange(CmdSendDiscount, {uint8_t(IsDiscount ? 0x00 : 0x01), bcd}, Waits::ReceiptPartAck);
     params.Answer = AnswerKind::Fixed;
     params.AnswerBytes = AnswerBytes;
-    params.AnswerWait = CommandWait;
+    params.AnswerWait = Waits::ReceiptPartAck;
     params.TestChecksum = false;
     std::vector<uint8_t> answer;
     bool result = FramedExchange(params, &answer);
@@ -117,24 +113,24 @@ bool TZOR100K::CloseCredit(const char* name, std::vector<uint8_t> data, uint32_t
 bool TZOR100K::CloseCreditCheck(const TakenCheck& Taken, const TakenCheck& SanctionTaken) {
     if (IsWideModel())
         return CloseCreditCheckMK(Taken, SanctionTaken);
-    return CloseCredit("CloseCreditCheck", {}, CloseWait, Taken);
+    return CloseCredit("CloseCreditCheck", {}, Waits::CreditCloseAck, Taken);
 }
 
 bool TZOR100K::CloseCreditCheckMK(const TakenCheck& Taken, const TakenCheck& SanctionTaken) {
     std::vector<uint8_t> data{0x01};
     data.insert(data.end(), WideLineWidth, ' ');
-    if (!CloseCredit("CloseCreditCheckMK", std::move(data), CloseWaitMK, Taken))
+    if (!CloseCredit("CloseCreditCheckMK", std::move(data), Waits::WideCreditCloseAck, Taken))
         return false;
     SanctionCreditClose(SanctionTaken);
     return true;
 }
 
 void TZOR100K::SanctionCreditClose(const TakenCheck& SanctionTaken) {
-    platform::Sleep(StatusPause);
+    platform::Sleep(Waits::CreditCloseStatusPause);
     TKKMStatus status;
     bool read = GetKKMStatus(status);
     if (!read) {
-        platform::Sleep(StatusRetryPause);
+        platform::Sleep(Waits::CreditCloseStatusRetryPause);
         read = GetKKMStatus(status);
     }
     if (read && status.State == StateCreditCloseSanction)

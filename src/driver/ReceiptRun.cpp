@@ -3,7 +3,9 @@
 #include "driver/Check.h"
 #include "driver/DriverState.h"
 #include "driver/FrameTrace.h"
+#include "driver/MemoryMap.h"
 #include "driver/NumberFormat.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -20,28 +22,8 @@ using tracelog::WriteTrace;
 
 namespace {
 
-constexpr int PrintAttempts = 3;
-constexpr uint32_t ResetPause = 100;
-constexpr int AcceptancePolls = 20;
-constexpr int AcceptanceFailedReads = 20; // failed status reads in a row that end the wait too
-constexpr uint32_t AcceptancePause = 25;
-constexpr int CloseRounds = 10;
-constexpr int CloseWaitsAfterAll = 2; // the second only after a wait the register did not answer
-constexpr uint32_t ClosePause = 200;
-constexpr uint32_t SanctionPause = 300;
-constexpr int SanctionAttempts = 3;
-constexpr uint32_t PrintPollPause = 1000;
-constexpr uint32_t PrintTimePerLine = 1300;
-constexpr uint32_t PrintTimeBase = 10700;
-constexpr int LeaveAttempts = 3;
-constexpr uint32_t LeavePause = 200;
-
-// Purchase memory of model 2 with firmware 0x1001.
-constexpr uint8_t PurchaseModel = 2;
-constexpr int32_t PurchaseFirmware = 0x1001;
-constexpr uint16_t AddrPurchaseCount = 0x4A9F;
-constexpr uint16_t AddrPurchases = 0x4282;
-constexpr std::size_t PurchaseBytes = 30;
+// The copy of the purchase memory that the verification compares holds 40 records, read 120
+// bytes at a time.
 constexpr std::size_t PurchaseCopyRecords = 40;
 constexpr std::size_t PurchaseReadBytes = 120;
 
@@ -213,7 +195,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
     // Also with nothing to press the register gets its pause before the readiness checks.
     if (!k.SendKeys(ResetKeySequence(CapsOf(k.ModelType).Reset)))
         return FailStep();
-    platform::Sleep(ResetPause);
+    platform::Sleep(Waits::ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
         if (!closedMeanwhile_)
             k.ReportError();
@@ -242,22 +224,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
             if (!sent)
                 return FailStep();
 
-            bool accepted = false;
-            int polls = 0, failedReads = 0;
-            while (!accepted && polls < AcceptancePolls && failedReads < AcceptanceFailedReads) {
-                platform::Sleep(AcceptancePause);
-                TKKMStatus status;
-                if (!k.GetKKMStatus(status)) {
-                    ++failedReads;
-                    continue;
-                }
-                failedReads = 0;
-                if (status.State == StateArticleTaken)
-                    accepted = true;
-                else
-                    ++polls;
-            }
-            if (!accepted) {
+            if (!k.WaitArticleTaken()) {
                 k.SetWorkMode(0);
                 k.UnlockKKM();
                 WriteTrace("ERROR Покупка не добавлена в чековый буфер кассы"_cp);
@@ -299,10 +266,10 @@ bool TCheck::FinishOnKkm() {
     };
 
     // 1. The register's purchase memory against the buffer (one model and firmware only).
-    if (k.ModelType == PurchaseModel && k.FirmwareVersion == PurchaseFirmware) {
+    if (k.ModelType == PurchaseMemory::Model && k.FirmwareVersion == PurchaseMemory::Firmware) {
         // Like the copy below, the count reads as zero when its read fails.
         uint8_t read = 0, number = 0;
-        if (k.ReadExtRAM(AddrPurchaseCount, 1, std::span<uint8_t>(&read, 1)))
+        if (k.ReadExtRAM(PurchaseMemory::AddrCount, 1, std::span<uint8_t>(&read, 1)))
             number = read;
         if (number != Count) {
             WriteTrace("Число покупок не совпадает. В кассе "_cp + std::to_string(number) +
@@ -311,19 +278,19 @@ bool TCheck::FinishOnKkm() {
         }
         // The copy holds 40 records; purchases beyond them are left unverified. A failed read
         // leaves zeros in its part of the copy.
-        std::array<uint8_t, PurchaseCopyRecords * PurchaseBytes> copy{};
+        std::array<uint8_t, PurchaseCopyRecords * PurchaseMemory::RecordBytes> copy{};
         std::size_t records = std::min<std::size_t>(number, PurchaseCopyRecords);
-        std::size_t bytes = records * PurchaseBytes;
+        std::size_t bytes = records * PurchaseMemory::RecordBytes;
         for (std::size_t offset = 0; offset < bytes; offset += PurchaseReadBytes) {
             std::array<uint8_t, PurchaseReadBytes> part{};
-            if (k.ReadExtRAM(uint16_t(AddrPurchases + offset), PurchaseReadBytes, part))
+            if (k.ReadExtRAM(uint16_t(PurchaseMemory::AddrRecords + offset), PurchaseReadBytes, part))
                 std::copy(part.begin(), part.end(), copy.begin() + std::ptrdiff_t(offset));
         }
         WriteTrace("Дамп памяти покупок в ККМ перед выводом чека"_cp);
         for (std::size_t r = 0; r < records; ++r) {
-            const uint8_t* record = copy.data() + r * PurchaseBytes;
+            const uint8_t* record = copy.data() + r * PurchaseMemory::RecordBytes;
             Purchase purchase = DecodePurchase(record);
-            WriteTrace(FrameBytesText(std::span<const uint8_t>(record, PurchaseBytes)));
+            WriteTrace(FrameBytesText(std::span<const uint8_t>(record, PurchaseMemory::RecordBytes)));
             const TSaleSlot& sale = Sales[r];
             if (purchase.Price != sale.Price || purchase.Quantity != sale.Quantity) {
                 WriteTrace("Данные компоненты и кассы разные!"_cp);
@@ -370,22 +337,22 @@ bool TCheck::FinishOnKkm() {
 TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
     TZOR100K& k = *driver_;
     bool answered = false, sanctioned = false;
-    for (int round = 0; round < CloseRounds; ++round) {
+    for (int round = 0; round < Waits::CloseRounds; ++round) {
         TKKMStatus status;
         answered = k.GetKKMStatus(status);
         sanctioned = false;
         if (!answered) {
-            platform::Sleep(ClosePause);
+            platform::Sleep(Waits::ClosePause);
         } else if (IsClosedState(status.State)) {
             WriteTrace("Чек закрыт на кассе"_cp);
             return CloseWaitEnd::Closed;
         } else if (status.State == StateSanction || status.State == StateSanctionToo ||
                    (Again && status.State == StateCreditCloseSanction)) {
             sanctioned = k.SanctionOfWork([this, state = status.State] { return StateLeft(state); });
-            platform::Sleep(ClosePause);
+            platform::Sleep(Waits::ClosePause);
         } else {
             k.TransitPLU();
-            platform::Sleep(ClosePause);
+            platform::Sleep(Waits::ClosePause);
         }
     }
     // A sanction of the last round that the register took may have closed the receipt.
@@ -408,7 +375,7 @@ TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
 bool TCheck::CloseSeen() {
     if (CloseWait(false) == CloseWaitEnd::Closed)
         return true;
-    for (int wait = 0; wait < CloseWaitsAfterAll; ++wait) {
+    for (int wait = 0; wait < Waits::CloseWaitsAfterAll; ++wait) {
         int32_t state = 0;
         if (!CloseTakenAfterAll(state))
             return false;
@@ -434,9 +401,9 @@ bool TCheck::CloseSeen() {
 bool TCheck::AwaitAnswer(uint32_t Start) {
     TZOR100K& k = *driver_;
     TraceSwitchOff traceOff;
-    uint32_t limit = uint32_t(Count) * PrintTimePerLine + PrintTimeBase;
+    uint32_t limit = uint32_t(Count) * Waits::PrintTimePerLine + Waits::PrintTimeBase;
     for (;;) {
-        platform::Sleep(PrintPollPause);
+        platform::Sleep(Waits::PrintPoll);
         if (platform::TickCount() - Start > limit)
             return false;
         uint8_t byte = 0;
@@ -513,13 +480,13 @@ bool TCheck::AfterClose() {
 
     // 4. The receipt is closed: the answer is True from here on.
     LastError = ErrOk;
-    platform::Sleep(SanctionPause);
+    platform::Sleep(Waits::SanctionPause);
     auto sanctionTaken = [this] { return SanctionTaken(); };
     bool sanctioned = false;
-    for (int attempt = 0; attempt < SanctionAttempts && !sanctioned; ++attempt) {
+    for (int attempt = 0; attempt < Waits::SanctionAttempts && !sanctioned; ++attempt) {
         sanctioned = k.SanctionOfWork(sanctionTaken);
         if (!sanctioned)
-            platform::Sleep(SanctionPause);
+            platform::Sleep(Waits::SanctionPause);
     }
     if (!sanctioned) {
         k.SetWorkMode(0);
@@ -534,8 +501,8 @@ bool TCheck::AfterClose() {
         return true;
     }
     WriteTrace("Вывод чека завершен"_cp);
-    for (int attempt = 0; attempt < LeaveAttempts; ++attempt) {
-        platform::Sleep(LeavePause);
+    for (int attempt = 0; attempt < Waits::LeaveAttempts; ++attempt) {
+        platform::Sleep(Waits::LeavePause);
         if (k.SetWorkMode(0))
             break;
     }
@@ -552,7 +519,7 @@ bool TCheck::AfterClose() {
 bool TCheck::Print(bool CheckFirst) {
     journalBeforeUnseenRefusal_ = 0;
     closedMeanwhile_ = false;
-    for (int attempt = 0; attempt < PrintAttempts; ++attempt) {
+    for (int attempt = 0; attempt < Waits::PrintAttempts; ++attempt) {
         if (!SendToKkm(CheckFirst))
             return closedMeanwhile_ && AfterClose();
         if (FinishOnKkm())

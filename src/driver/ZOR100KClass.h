@@ -155,6 +155,9 @@ public:
     // Status read back to back until the register requests an article (state 2); false after
     // 5000 ms without.
     bool WaitArticleRequest();
+    // Status read every 25 ms until the register takes the sale line just answered (state 7);
+    // false after 20 other states, or 20 failed reads in a row.
+    bool WaitArticleTaken();
 
 private:
     bool SendAnswerOnPLU(const char* name, uint8_t command, const TSaleSlot& Sale, bool wide,

@@ -1,3 +1,4 @@
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
@@ -11,9 +12,6 @@ using namespace platform::literals;
 namespace {
 
 constexpr uint8_t LockOn = 0x01, LockOff = 0x00;
-constexpr uint32_t CommandAckWait = 150;
-constexpr uint32_t SanctionAckWait = 250;
-constexpr uint32_t PrintWait = 2000; // for the echo and for the 3 answer bytes
 
 // Line printing: a mode byte, then the characters of the line.
 constexpr std::size_t PrintPadTo = 17;
@@ -35,36 +33,36 @@ bool TZOR100K::ControlCommand(uint8_t command, std::vector<uint8_t> data, uint32
 }
 
 bool TZOR100K::SetWorkMode(uint8_t Mode) {
-    return ControlCommand(CmdWorkMode, {Mode}, CommandAckWait);
+    return ControlCommand(CmdWorkMode, {Mode}, Waits::ControlAck);
 }
 
 bool TZOR100K::SanctionOfWork(TakenCheck Taken) {
-    if (ControlCommand(CmdSanction, {}, SanctionAckWait, std::move(Taken)))
+    if (ControlCommand(CmdSanction, {}, Waits::SanctionAck, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR SanctionOfWork ошибка вызова ф-ции"_cp);
     return false;
 }
 
 bool TZOR100K::TransitPLU() {
-    if (ControlCommand(CmdTransitPLU, {}, CommandAckWait))
+    if (ControlCommand(CmdTransitPLU, {}, Waits::ControlAck))
         return true;
     tracelog::WriteTrace("ERROR TransitPLU ошибка вызова ф-ции"_cp);
     return false;
 }
 
 bool TZOR100K::TransitPLUWithKey(uint8_t Key, TakenCheck Taken) {
-    if (ControlCommand(CmdTransitPLU, {Key}, CommandAckWait, std::move(Taken)))
+    if (ControlCommand(CmdTransitPLU, {Key}, Waits::ControlAck, std::move(Taken)))
         return true;
     tracelog::WriteTrace("ERROR TransitPLUWithKey ошибка вызова ф-ции"_cp);
     return false;
 }
 
 bool TZOR100K::TransitPLUWithKeys(uint8_t Key1, uint8_t Key2) {
-    return ControlCommand(CmdTransitPLU, {Key1, Key2}, CommandAckWait);
+    return ControlCommand(CmdTransitPLU, {Key1, Key2}, Waits::ControlAck);
 }
 
 bool TZOR100K::LockKKM() {
-    if (ControlCommand(CmdLock, {LockOn}, CommandAckWait))
+    if (ControlCommand(CmdLock, {LockOn}, Waits::ControlAck))
         return true;
     LastError = ErrInterface;
     ReportError();
@@ -72,7 +70,7 @@ bool TZOR100K::LockKKM() {
 }
 
 bool TZOR100K::UnlockKKM() {
-    if (ControlCommand(CmdLock, {LockOff}, CommandAckWait))
+    if (ControlCommand(CmdLock, {LockOff}, Waits::ControlAck))
         return true;
     LastError = ErrInterface;
     ReportError();
@@ -88,10 +86,10 @@ bool TZOR100K::PrintString(const std::string& Text, int32_t Mode) {
         text.resize(form.characters);
         std::vector<uint8_t> data(1 + text.size(), form.modeByte);
         std::copy(text.begin(), text.end(), data.begin() + 1);
-        ExchangeParams p = ControlExchange(CmdPrintString, std::move(data), PrintWait);
+        ExchangeParams p = ControlExchange(CmdPrintString, std::move(data), Waits::PrintStringAck);
         p.Answer = AnswerKind::Fixed;
         p.AnswerBytes = PrintAnswerBytes;
-        p.AnswerWait = PrintWait;
+        p.AnswerWait = Waits::PrintStringAck;
         p.TestChecksum = false;
         if (!FramedExchange(p)) {
             LastError = ErrInterface;

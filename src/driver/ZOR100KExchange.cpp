@@ -1,4 +1,5 @@
 #include "driver/Frame.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -13,12 +14,7 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint32_t FailedAttemptPause = 10; // ms
-
 // Memory reads.
-constexpr int ROMAttempts = 3;
-constexpr uint32_t MemoryAckWait = 150;
-constexpr uint32_t MemoryAnswerWait = 300;
 
 std::string AddressText(uint16_t address) {
     char text[8];
@@ -40,7 +36,7 @@ private:
 
 ExchangeParams MemoryRead(uint8_t command, uint16_t address, uint16_t count) {
     return ReadExchange(command, {uint8_t(address & 0xFF), uint8_t(address >> 8), uint8_t(count & 0xFF)},
-                        MemoryAckWait, uint32_t(count) + AnswerFrame::Overhead, MemoryAnswerWait);
+                        Waits::MemoryAck, uint32_t(count) + AnswerFrame::Overhead, Waits::MemoryAnswer);
 }
 
 void CopyInto(std::span<uint8_t> buffer, const std::vector<uint8_t>& bytes) {
@@ -59,7 +55,7 @@ bool TZOR100K::FramedExchange(const ExchangeParams& params, std::vector<uint8_t>
         if (ExchangeAttempt(params, frame, answer, checksum, sent))
             return true;
         if (params.Pause)
-            platform::Sleep(FailedAttemptPause);
+            platform::Sleep(Waits::FailedAttemptPause);
         if (sent && params.Taken && params.Taken())
             return true;
     }
@@ -135,12 +131,12 @@ bool TZOR100K::ReadEEPROM(uint16_t Address, uint16_t Count, std::span<uint8_t> B
 
 bool TZOR100K::ReadROM(uint16_t Address, uint16_t Count, std::span<uint8_t> Buffer) {
     ExchangeParams p = MemoryRead(CmdReadROM, Address, Count);
-    p.Attempts = ROMAttempts;
+    p.Attempts = Waits::ROMAttempts;
     p.DataByLength = true; // the register's length byte says how many bytes come
     std::vector<uint8_t> data;
     bool ok;
     {
-        RetryCountScope retries(ROMAttempts);
+        RetryCountScope retries(Waits::ROMAttempts);
         ok = FramedExchange(p, &data);
     }
     if (ok) {

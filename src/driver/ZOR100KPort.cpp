@@ -1,3 +1,4 @@
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Clock.h"
 #include "platform/SystemError.h"
@@ -21,7 +22,6 @@ static_assert(DcbFlags == 0x2081);
 constexpr uint16_t XonLim = 1;
 constexpr uint16_t XoffLim = 1;
 constexpr platform::CommTimeouts LineTimeouts{10, 20, 100, 1, 100};
-constexpr uint32_t CloseRetryDelay = 1000;
 
 std::string PortName(int32_t number) {
     return "\\\\.\\COM" + std::to_string(number);
@@ -71,7 +71,7 @@ void TZOR100K::Disconnect() {
     }
     try {
         if (!PortHandle->Close()) {
-            platform::Sleep(CloseRetryDelay);
+            platform::Sleep(Waits::CloseRetryDelay);
             PortHandle->Close();
         }
     } catch (...) {

@@ -1,3 +1,4 @@
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Exceptions.h"
 #include "platform/FormatSettings.h"
@@ -25,18 +26,6 @@ constexpr uint8_t InitialCashMode = 5;
 constexpr std::size_t ClockSecond = 0, ClockMinute = 1, ClockHour = 2, ClockDay = 4, ClockMonth = 5,
                       ClockYear = 6;
 constexpr uint32_t ClockAnswerBytes = 9;
-constexpr uint32_t ClockAckWait = 150;
-constexpr uint32_t ClockAnswerWait = 300;
-
-// Electronic-journal slots in the EEPROM (the layout: driver/Protocol.h).
-constexpr int SlotReads = 3;
-namespace Slot {
-constexpr std::size_t Status = 0, CashierSection = 1, Discount = 2, Sum = 3, Hour = 7, Minute = 8,
-                      Checksum = 10;
-constexpr uint8_t Free = 0xFF;
-constexpr uint8_t FlagBit = 0x80, CashlessBit = 0x40, OperationMask = 0x0F;
-constexpr uint8_t DiscountSign = 0x80, DiscountMask = 0x7F;
-} // namespace Slot
 
 // A digit text as an integer; anything else raises the platform's conversion error.
 int32_t StrToInt(const std::string& text) {
@@ -71,9 +60,9 @@ int32_t SlotOperation(uint8_t nibble) {
 
 bool SlotChecksumRight(const std::array<uint8_t, EJSlotBytes>& s) {
     uint8_t sum = 0;
-    for (std::size_t i = 0; i < Slot::Checksum; ++i)
+    for (std::size_t i = 0; i < EJSlot::Checksum; ++i)
         sum = uint8_t(sum + s[i]);
-    return uint8_t(0xFF - s[Slot::Checksum]) == sum;
+    return uint8_t(0xFF - s[EJSlot::Checksum]) == sum;
 }
 
 std::string MoneyText(double value) {
@@ -146,7 +135,8 @@ bool TZOR100K::GetDrawerCash(double& Cash) {
 
 bool TZOR100K::GetTimeKKM(int32_t& Year, int32_t& Month, int32_t& Day, int32_t& Hour, int32_t& Minute,
                           int32_t& Second) {
-    ExchangeParams p = ReadExchange(CmdClock, {0x00, 0x07}, ClockAckWait, ClockAnswerBytes, ClockAnswerWait);
+    ExchangeParams p =
+        ReadExchange(CmdClock, {0x00, 0x07}, Waits::ClockAck, ClockAnswerBytes, Waits::ClockAnswer);
     std::vector<uint8_t> d;
     if (!FramedExchange(p, &d)) {
         LastError = ErrInterface;
@@ -171,34 +161,34 @@ bool TZOR100K::GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, i
             ReportError();
             return false;
         }
-        if (s[Slot::Status] == Slot::Free) {
+        if (s[EJSlot::Status] == EJFreeSlot) {
             LastError = ErrNoSuchSale;
             return false;
         }
         if (SlotChecksumRight(s))
             break;
-        if (read == SlotReads) {
+        if (read == Waits::SlotReads) {
             LastError = ErrInterface;
             ReportError();
             return false;
         }
     }
 
-    const uint8_t status = s[Slot::Status];
-    const int32_t operation = SlotOperation(status & Slot::OperationMask);
+    const uint8_t status = s[EJSlot::Status];
+    const int32_t operation = SlotOperation(status & EJSlot::OperationMask);
     const int32_t oper = operation ? operation : Oper;
-    const int32_t cashier = (s[Slot::CashierSection] >> 4) + 1;
-    const int32_t section = s[Slot::CashierSection] & 0x0F;
+    const int32_t cashier = (s[EJSlot::CashierSection] >> 4) + 1;
+    const int32_t section = s[EJSlot::CashierSection] & 0x0F;
     const int32_t discount =
-        (s[Slot::Discount] & Slot::DiscountMask) * (s[Slot::Discount] & Slot::DiscountSign ? -1 : 1);
-    const uint32_t kopecks = uint32_t(s[Slot::Sum]) << 24 | uint32_t(s[Slot::Sum + 1]) << 16 |
-                             uint32_t(s[Slot::Sum + 2]) << 8 | s[Slot::Sum + 3];
+        (s[EJSlot::Discount] & EJSlot::DiscountMask) * (s[EJSlot::Discount] & EJSlot::DiscountSign ? -1 : 1);
+    const uint32_t kopecks = uint32_t(s[EJSlot::Sum]) << 24 | uint32_t(s[EJSlot::Sum + 1]) << 16 |
+                             uint32_t(s[EJSlot::Sum + 2]) << 8 | s[EJSlot::Sum + 3];
     const double sum = kopecks / 100.0;
-    const int32_t hour = BcdByteToInt(s[Slot::Hour]);
-    const int32_t minute = BcdByteToInt(s[Slot::Minute]);
-    const int32_t credit = status & Slot::CashlessBit ? 1 : 0;
+    const int32_t hour = BcdByteToInt(s[EJSlot::Hour]);
+    const int32_t minute = BcdByteToInt(s[EJSlot::Minute]);
+    const int32_t credit = status & EJSlot::CashlessBit ? 1 : 0;
 
-    Flag = (status & Slot::FlagBit) != 0;
+    Flag = (status & EJSlot::FlagBit) != 0;
     Credit = credit;
     Oper = oper;
     Cashier = cashier;

@@ -1,5 +1,6 @@
 #include "driver/Check.h"
 #include "driver/ZOR100KClass.h"
+#include "platform/Convert.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
@@ -89,28 +90,6 @@ std::optional<int> DecimalOf(uint8_t bcd) {
     return (bcd >> 4) * 10 + (bcd & 0x0F);
 }
 
-bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Days since 1899-12-30 of a valid date.
-std::optional<double> EncodeDate(int year, int month, int day) {
-    static constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return std::nullopt;
-    if (day > daysIn[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0))
-        return std::nullopt;
-    // Days from the civil date (proleptic Gregorian), counted from 1970-01-01.
-    int y = month <= 2 ? year - 1 : year;
-    int era = y / 400;
-    int yoe = y - era * 400;
-    int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    long days1970 = long(era) * 146097 + doe - 719468;
-    constexpr long Days1899To1970 = 25569;
-    return double(days1970 + Days1899To1970);
-}
-
 std::string HexByte(uint8_t b) {
     char text[4];
     std::snprintf(text, sizeof text, "%.2X", unsigned(b));
@@ -147,9 +126,9 @@ bool TZOR100K::Recognize() {
     const IdLayout& at = layoutB ? LayoutB : LayoutA;
 
     auto day = DecimalOf(block[at.day]), month = DecimalOf(block[at.month]), year = DecimalOf(block[at.year]);
-    if (day && month && year)
-        if (auto date = EncodeDate(2000 + *year, *month, *day))
-            FirmwareDate = *date;
+    platform::TDateTime date = 0;
+    if (day && month && year && platform::TryEncodeDate(2000 + *year, *month, *day, date))
+        FirmwareDate = date;
 
     const std::string checksum = HexByte(block[at.checksum1]) + HexByte(block[at.checksum2]);
     const uint16_t version = uint16_t(block[at.versionHigh] << 8 | block[at.versionLow]);

@@ -1,4 +1,5 @@
 #include "driver/Frame.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
@@ -9,9 +10,6 @@ using namespace platform::literals;
 
 namespace {
 constexpr uint8_t HighestNetNumber = 15;
-constexpr int SearchTries = 3;
-constexpr int MaxPolls = 50;
-constexpr uint32_t StatusWait = 50; // ms
 } // namespace
 
 int32_t TZOR100K::SelectKKM() {
@@ -28,10 +26,10 @@ int32_t TZOR100K::SelectKKM() {
 void TZOR100K::SearchRegister() {
     tracelog::WriteTrace("Поиск кассы..."_cp);
     for (uint8_t number = 0; number <= HighestNetNumber; ++number) {
-        for (int attempt = 0; attempt < SearchTries; ++attempt) {
+        for (int attempt = 0; attempt < Waits::SearchTries; ++attempt) {
             Purge(PurgeKind::Clear);
             WriteBytes({number});
-            if (WaitInput(1, StatusWait) < 1)
+            if (WaitInput(1, Waits::SelectionStatus) < 1)
                 continue;
             uint8_t status = ReadBytes(1)[0];
             if ((status & StatusByte::NetNumberMask) == number) {
@@ -47,7 +45,7 @@ int32_t TZOR100K::PollRegister() {
     for (int poll = 1;; ++poll) {
         Purge(PurgeKind::Clear);
         WriteBytes({NetNumber});
-        if (WaitInput(1, StatusWait) < 1) {
+        if (WaitInput(1, Waits::SelectionStatus) < 1) {
             tracelog::WriteTrace("ERROR Касса не ответила на сетевой номер "_cp + std::to_string(NetNumber));
             return -1;
         }
@@ -60,7 +58,7 @@ int32_t TZOR100K::PollRegister() {
         if (status & StatusByte::Refused)
             return 0;
         if (status & StatusByte::NotReady) {
-            if (poll < MaxPolls)
+            if (poll < Waits::NotReadyPolls)
                 continue;
             return -1;
         }

@@ -1,3 +1,4 @@
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
@@ -11,8 +12,6 @@ namespace driver {
 using namespace platform::literals;
 
 namespace {
-
-constexpr uint32_t StatusWait = 200; // ms, for the echo, the length byte and the rest
 
 // Answer bytes d0.. of the states that carry data.
 constexpr std::size_t CodeOffset = 4, CodeLength = 12;
@@ -71,9 +70,9 @@ bool TZOR100K::GetKKMStatus(TKKMStatus& Status) {
                            .Attempts = 1,
                            .Purge = PurgeKind::Clear,
                            .Placement = PurgePlacement::Once,
-                           .AckWait = StatusWait,
+                           .AckWait = Waits::Status,
                            .Answer = AnswerKind::Variable,
-                           .AnswerWait = StatusWait,
+                           .AnswerWait = Waits::Status,
                            .TestChecksum = false,
                            .Pause = false};
     std::vector<uint8_t> data;
