@@ -3,6 +3,7 @@
 #include "addin2/StartUp.h"
 
 #include "SecondObjectFixture.h"
+#include "common/ConfigHome.h"
 #include "common/ProductFile.h"
 #include "driver/Check.h"
 #include "platform/FileSystem.h"
@@ -10,8 +11,6 @@
 #include "platform/Registry.h"
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
-
-#include <cstdlib>
 
 namespace addin2test {
 namespace {
@@ -150,20 +149,10 @@ TEST_F(StartUp, DoneTwiceAndTheDevicesThatStay) {
 // the version through COM.
 class Version : public SecondObjectTest {
 public:
-    Version() {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld = old != nullptr;
-        oldConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    }
-    ~Version() override {
-        hadOld ? setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    }
     static constexpr const char* Key = "CLSID\\{0975617A-74E7-456C-9A56-7DCACD86150A}\\InprocServer32";
 
     testsupport::TempFolder config;
-    bool hadOld = false;
-    std::string oldConfig;
+    testsupport::ScopedConfigHome configHome{config.Path()};
 };
 
 TEST_F(Version, TheRegisteredLibrarysVersionOrNothing) {
