@@ -15,7 +15,7 @@ constexpr uint32_t StatusWait = 50; // ms
 } // namespace
 
 int32_t TZOR100K::SelectKKM() {
-    SetParity(platform::MARKPARITY);
+    SetParity(platform::Parity::Mark);
     if (NetNumber == NoNetNumber) {
         SearchRegister();
         if (NetNumber == NoNetNumber)
@@ -64,7 +64,7 @@ int32_t TZOR100K::PollRegister() {
                 continue;
             return -1;
         }
-        SetParity(platform::SPACEPARITY);
+        SetParity(platform::Parity::Space);
         return 1;
     }
 }

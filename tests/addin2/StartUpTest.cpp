@@ -27,7 +27,7 @@ public:
         platform::InstallMessageBoxHook(
             [this](const std::string& text, const std::string& caption, uint32_t flags) {
                 boxes.push_back({text, caption, flags});
-                return int(platform::IDOK);
+                return int(platform::BoxAnswer::Ok);
             });
     }
     ~StartUp() override { platform::InstallMessageBoxHook(nullptr); }
@@ -92,7 +92,7 @@ TEST_F(StartUp, FailedStartShowsTheBoxAndAnswersOne) {
         EXPECT_EQ(other.Init(&connection), HR_S_FALSE) << c.what;
         ASSERT_EQ(boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes[0].caption, "dudo1zadaz.dll");
-        EXPECT_EQ(boxes[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_EQ(boxes[0].flags, platform::BoxStyle::Ok | platform::BoxStyle::IconError);
         const std::string head = "Ошибка загрузки компоненты"_cp + "\r\n";
         EXPECT_EQ(boxes[0].text.substr(0, head.size()), head) << c.what;
         EXPECT_EQ(Utf8(boxes[0].text.substr(head.size())).rfind(c.reason, 0), 0u)
