@@ -165,7 +165,7 @@ void TZork1cPropPage::TestConnection() {
     }
     if (!connected) {
         platform::ShowMessageBox(view_.OwnerWindow(), failure, "Информация"_cp,
-                                 platform::MB_OK | platform::MB_ICONINFORMATION);
+                                 platform::BoxStyle::Ok | platform::BoxStyle::IconInformation);
         view_.SetConnectLabel("Связь не установлена"_cp, clRed);
     }
     try {

@@ -5,12 +5,9 @@
 // CLASS_E_CLASSNOTAVAILABLE.
 #include "addin/ServerClasses.h"
 
+#include "addin/PageCreator.h"
 #include "addin/Zor1cobj.h"
 #include "addin2/Chpmrilko0282.h"
-
-#ifdef _WIN32
-#include "addin/win32/PropPageObject.h"
-#endif
 
 namespace addin {
 
@@ -20,10 +17,7 @@ using namespace host;
 
 ClassEntry PropertyPageRow() {
     ClassEntry row{PropertyPageClassId, "", "TZork1cPropPage property page", {}};
-#ifdef _WIN32
-    // The page is a COM object of its own (IPropertyPage), not an add-in object.
-    row.Creator = win32::CreatePropertyPage;
-#endif
+    row.Creator = PropertyPageCreator();
     return row;
 }
 

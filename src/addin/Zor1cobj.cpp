@@ -110,7 +110,7 @@ void TDudo1zAdazObject::Start(host::HostConnection* connection, uintptr_t& windo
 void TDudo1zAdazObject::ShowLoadFailure(uintptr_t window, const std::string& reason) noexcept {
     try {
         platform::ShowMessageBox(window, "Ошибка загрузки компоненты"_cp + "\r\n" + reason, LoadCaption,
-                                 platform::MB_OK | platform::MB_ICONERROR);
+                                 platform::BoxStyle::Ok | platform::BoxStyle::IconError);
     } catch (...) {
         // The answer 1 tells the host all the same.
     }

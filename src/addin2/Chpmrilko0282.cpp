@@ -101,7 +101,7 @@ HResult Tchpmrilko0282::Init(host::HostConnection* connection) {
         return HR_S_OK;
     } catch (const std::exception& e) {
         platform::ShowMessageBox(window, "Ошибка загрузки компоненты"_cp + "\r\n" + e.what(), BoxCaption,
-                                 platform::MB_OK | platform::MB_ICONERROR);
+                                 platform::BoxStyle::Ok | platform::BoxStyle::IconError);
         return HR_S_FALSE;
     }
 }

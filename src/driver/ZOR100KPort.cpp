@@ -49,15 +49,15 @@ bool TZOR100K::OpenPort() {
     dcb.XonLim = XonLim;
     dcb.XoffLim = XoffLim;
     dcb.ByteSize = ByteSize;
-    dcb.Parity = platform::NOPARITY;
-    dcb.StopBits = platform::ONESTOPBIT;
+    dcb.Parity = platform::Parity::None;
+    dcb.StopBits = platform::StopBits::One;
     PortHandle->SetCommState(dcb);
     platform::CommTimeouts timeouts;
     PortHandle->GetCommTimeouts(timeouts);
     timeouts = LineTimeouts;
     PortHandle->SetCommTimeouts(timeouts);
     PortHandle->PurgeComm(uint32_t(PurgeKind::Clear));
-    PortHandle->EscapeCommFunction(platform::CLRDTR);
+    PortHandle->EscapeCommFunction(platform::CommFunction::ClearDtr);
     return true;
 }
 

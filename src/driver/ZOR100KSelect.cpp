@@ -13,7 +13,7 @@ constexpr uint8_t HighestNetNumber = 15;
 } // namespace
 
 int32_t TZOR100K::SelectKKM() {
-    SetParity(platform::MARKPARITY);
+    SetParity(platform::Parity::Mark);
     if (NetNumber == NoNetNumber) {
         SearchRegister();
         if (NetNumber == NoNetNumber)
@@ -62,7 +62,7 @@ int32_t TZOR100K::PollRegister() {
                 continue;
             return -1;
         }
-        SetParity(platform::SPACEPARITY);
+        SetParity(platform::Parity::Space);
         return 1;
     }
 }

@@ -9,23 +9,28 @@
 
 namespace platform {
 
-// The system's values. Where the system's header came first, its macros of the same names and
-// values stand in for these.
-#ifndef NOPARITY
-// Parity values of the line's control block.
-enum : uint8_t { NOPARITY = 0, ODDPARITY = 1, EVENPARITY = 2, MARKPARITY = 3, SPACEPARITY = 4 };
-enum : uint8_t { ONESTOPBIT = 0, ONE5STOPBITS = 1, TWOSTOPBITS = 2 };
-#endif
+// The values of the system's control block and calls, under names of our own so that they mean
+// the same whatever was included first; the win32 backend checks them against the system's.
 
-#ifndef PURGE_TXABORT
-// Purge flags.
-enum : uint32_t { PURGE_TXABORT = 0x01, PURGE_RXABORT = 0x02, PURGE_TXCLEAR = 0x04, PURGE_RXCLEAR = 0x08 };
-#endif
+// Parity of the line's control block.
+namespace Parity {
+enum : uint8_t { None = 0, Odd = 1, Even = 2, Mark = 3, Space = 4 };
+}
 
-#ifndef SETXOFF
-// Escape functions.
-enum : uint32_t { SETXOFF = 1, SETXON = 2, SETRTS = 3, CLRRTS = 4, SETDTR = 5, CLRDTR = 6 };
-#endif
+// Stop bits of the line's control block.
+namespace StopBits {
+enum : uint8_t { One = 0, OneAndHalf = 1, Two = 2 };
+}
+
+// What PurgeComm throws away: the transmit and receive operations and buffers.
+namespace Purge {
+enum : uint32_t { TxAbort = 0x01, RxAbort = 0x02, TxClear = 0x04, RxClear = 0x08 };
+}
+
+// The functions of EscapeCommFunction.
+namespace CommFunction {
+enum : uint32_t { SetXoff = 1, SetXon = 2, SetRts = 3, ClearRts = 4, SetDtr = 5, ClearDtr = 6 };
+}
 
 // Bits of the control block's flag word, as the system lays them out.
 namespace DcbFlag {
@@ -52,8 +57,8 @@ struct Dcb {
     uint16_t XonLim = 0;
     uint16_t XoffLim = 0;
     uint8_t ByteSize = 8;
-    uint8_t Parity = NOPARITY;
-    uint8_t StopBits = ONESTOPBIT;
+    uint8_t Parity = platform::Parity::None;
+    uint8_t StopBits = platform::StopBits::One;
     char XonChar = 0x11;
     char XoffChar = 0x13;
     char ErrorChar = 0;

@@ -44,7 +44,7 @@ ObjectTest::ObjectTest() {
     platform::InstallMessageBoxHook(
         [this](const std::string& text, const std::string& caption, uint32_t flags) {
             boxes.push_back({text, caption, flags});
-            return int(platform::IDOK);
+            return int(platform::BoxAnswer::Ok);
         });
 }
 

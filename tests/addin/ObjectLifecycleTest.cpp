@@ -91,7 +91,7 @@ TEST_F(ObjectTest, AFailedFolderQueryShowsTheBoxAndDoneFreesWhatWasMade) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "dudo1zadaz.dll");
         EXPECT_EQ(boxes[0].text, "Ошибка загрузки компоненты\r\n"_cp + c.message);
-        EXPECT_EQ(boxes[0].flags, uint32_t(platform::MB_OK | platform::MB_ICONERROR));
+        EXPECT_EQ(boxes[0].flags, uint32_t(platform::BoxStyle::Ok | platform::BoxStyle::IconError));
         EXPECT_NE(failing.Driver(), nullptr);
         EXPECT_NE(failing.TableObject(), nullptr);
         EXPECT_FALSE(Settings);

@@ -3,6 +3,7 @@
 #include "addin2/StartUp.h"
 
 #include "SecondObjectFixture.h"
+#include "common/ConfigHome.h"
 #include "common/ProductFile.h"
 #include "driver/Check.h"
 #include "platform/FileSystem.h"
@@ -10,8 +11,6 @@
 #include "platform/Registry.h"
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
-
-#include <cstdlib>
 
 namespace addin2test {
 namespace {
@@ -28,7 +27,7 @@ public:
         platform::InstallMessageBoxHook(
             [this](const std::string& text, const std::string& caption, uint32_t flags) {
                 boxes.push_back({text, caption, flags});
-                return int(platform::IDOK);
+                return int(platform::BoxAnswer::Ok);
             });
     }
     ~StartUp() override { platform::InstallMessageBoxHook(nullptr); }
@@ -93,7 +92,7 @@ TEST_F(StartUp, FailedStartShowsTheBoxAndAnswersOne) {
         EXPECT_EQ(other.Init(&connection), HR_S_FALSE) << c.what;
         ASSERT_EQ(boxes.size(), 1u) << c.what;
         EXPECT_EQ(boxes[0].caption, "dudo1zadaz.dll");
-        EXPECT_EQ(boxes[0].flags, platform::MB_OK | platform::MB_ICONERROR);
+        EXPECT_EQ(boxes[0].flags, platform::BoxStyle::Ok | platform::BoxStyle::IconError);
         const std::string head = "Ошибка загрузки компоненты"_cp + "\r\n";
         EXPECT_EQ(boxes[0].text.substr(0, head.size()), head) << c.what;
         EXPECT_EQ(Utf8(boxes[0].text.substr(head.size())).rfind(c.reason, 0), 0u)
@@ -150,20 +149,10 @@ TEST_F(StartUp, DoneTwiceAndTheDevicesThatStay) {
 // the version through COM.
 class Version : public SecondObjectTest {
 public:
-    Version() {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld = old != nullptr;
-        oldConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
-    }
-    ~Version() override {
-        hadOld ? setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-    }
     static constexpr const char* Key = "CLSID\\{0975617A-74E7-456C-9A56-7DCACD86150A}\\InprocServer32";
 
     testsupport::TempFolder config;
-    bool hadOld = false;
-    std::string oldConfig;
+    testsupport::ScopedConfigHome configHome{config.Path()};
 };
 
 TEST_F(Version, TheRegisteredLibrarysVersionOrNothing) {

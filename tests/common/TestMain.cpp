@@ -13,7 +13,7 @@ class NoModalBoxes : public testing::EmptyTestEventListener {
         platform::InstallMessageBoxHook([](const std::string& text, const std::string& caption, uint32_t) {
             ADD_FAILURE() << "unexpected message box [" << platform::Cp1251ToUtf8(caption) << "] "
                           << platform::Cp1251ToUtf8(text);
-            return int(platform::IDOK);
+            return int(platform::BoxAnswer::Ok);
         });
     }
     void OnTestEnd(const testing::TestInfo&) override { platform::InstallMessageBoxHook(nullptr); }

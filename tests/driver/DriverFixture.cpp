@@ -99,7 +99,7 @@ void EchoingRegister(testsupport::ScriptedLine& line, std::vector<Bytes>& frames
     frames.clear();
     line.SetRule(
         [&frames, unanswered, delay](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
-            if (parity == platform::MARKPARITY)
+            if (parity == platform::Parity::Mark)
                 return l.Answer({0x05});
             frames.push_back(b);
             if (unanswered-- > 0)

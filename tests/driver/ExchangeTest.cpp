@@ -83,8 +83,8 @@ TEST_F(Exchange, AnAttemptSelectsThenWritesTheFrameWithSpaceParity) {
     using P = std::pair<Kind, uint32_t>;
     EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
                                                  {Kind::Purge, 12},
-                                                 {Kind::Write, platform::MARKPARITY},
-                                                 {Kind::Write, platform::SPACEPARITY}}));
+                                                 {Kind::Write, platform::Parity::Mark},
+                                                 {Kind::Write, platform::Parity::Space}}));
     EXPECT_EQ(driver::LastError, 0);
     EXPECT_TRUE(TraceLines().size() == 1); // the opening line only
 }
@@ -95,11 +95,11 @@ TEST_F(Exchange, PurgeOnceOrPerAttempt) {
     EXPECT_TRUE(k.FramedExchange(Params(driver::PurgePlacement::Once)));
     EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 15},
                                                  {Kind::Purge, 12},
-                                                 {Kind::Write, platform::MARKPARITY},
-                                                 {Kind::Write, platform::SPACEPARITY},
+                                                 {Kind::Write, platform::Parity::Mark},
+                                                 {Kind::Write, platform::Parity::Space},
                                                  {Kind::Purge, 12},
-                                                 {Kind::Write, platform::MARKPARITY},
-                                                 {Kind::Write, platform::SPACEPARITY}}));
+                                                 {Kind::Write, platform::Parity::Mark},
+                                                 {Kind::Write, platform::Parity::Space}}));
     line.ClearEvents();
     Echoing(1);
     auto p = Params(driver::PurgePlacement::PerAttempt);
@@ -107,12 +107,12 @@ TEST_F(Exchange, PurgeOnceOrPerAttempt) {
     EXPECT_TRUE(k.FramedExchange(p));
     EXPECT_EQ(PurgesAndWrites(), (std::vector<P>{{Kind::Purge, 12},
                                                  {Kind::Purge, 12},
-                                                 {Kind::Write, platform::MARKPARITY},
-                                                 {Kind::Write, platform::SPACEPARITY},
+                                                 {Kind::Write, platform::Parity::Mark},
+                                                 {Kind::Write, platform::Parity::Space},
                                                  {Kind::Purge, 12},
                                                  {Kind::Purge, 12},
-                                                 {Kind::Write, platform::MARKPARITY},
-                                                 {Kind::Write, platform::SPACEPARITY}}));
+                                                 {Kind::Write, platform::Parity::Mark},
+                                                 {Kind::Write, platform::Parity::Space}}));
 }
 
 class Answers : public Exchange {
@@ -132,7 +132,7 @@ protected:
 TEST_F(Answers, FixedAnswerReadsItsCountNotTheLengthByte) {
     // The length byte says 2, the exchange expects 3 data bytes: it reads 3 and tests K' over them.
     line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         Bytes answer{b.back(), 0x02, 0xA1, 0xA2, 0xA3};
         answer.push_back(driver::AnswerChecksum(0x02, Hex("A1 A2 A3")));
@@ -145,7 +145,7 @@ TEST_F(Answers, FixedAnswerReadsItsCountNotTheLengthByte) {
 
 TEST_F(Answers, AnswerByItsLengthByte) {
     line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         l.Answer({b.back()});
         l.Answer(AnswerFrameOf(Hex("01 02 03 04 05")), 100);
@@ -161,7 +161,7 @@ TEST_F(Answers, AnswerByItsLengthByte) {
 
 TEST_F(Answers, VariableAnswerWaitsForTheLengthThenTheRest) {
     line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         l.Answer({b.back()});
         Bytes answer = AnswerFrameOf(Hex("0A 0B"));
@@ -175,7 +175,7 @@ TEST_F(Answers, VariableAnswerWaitsForTheLengthThenTheRest) {
     EXPECT_GE(Elapsed() - t0, 540u);
     // The rest later than the answer wait after the length byte fails.
     line.SetRule([](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         l.Answer({b.back(), 0x02});
         l.Answer({0x0A, 0x0B, 0xE8}, 320);
@@ -186,7 +186,7 @@ TEST_F(Answers, VariableAnswerWaitsForTheLengthThenTheRest) {
 TEST_F(Answers, BytesCountedButNotThereReadAsZeros) {
     // The queue claims a byte that never comes: the echo read gives nothing, which is not K.
     line.SetRule([](testsupport::ScriptedLine& l, const Bytes&, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             l.Answer({0x05});
     });
     auto p = Read(driver::AnswerKind::None);

@@ -101,8 +101,8 @@ TEST_F(Port, OpenAppliesTheLineSettingsInOrder) {
     EXPECT_EQ(dcb.XonLim, 1);
     EXPECT_EQ(dcb.XoffLim, 1);
     EXPECT_EQ(dcb.ByteSize, 8);
-    EXPECT_EQ(dcb.Parity, platform::NOPARITY);
-    EXPECT_EQ(dcb.StopBits, platform::ONESTOPBIT);
+    EXPECT_EQ(dcb.Parity, platform::Parity::None);
+    EXPECT_EQ(dcb.StopBits, platform::StopBits::One);
     // The characters stay as the port reported them.
     EXPECT_EQ(dcb.XonChar, 0x11);
     EXPECT_EQ(dcb.XoffChar, 0x13);
@@ -125,11 +125,11 @@ TEST_F(Port, SetParityKeepsEveryOtherSetting) {
     ASSERT_TRUE(k.OpenPort());
     platform::Dcb before = line.CommState();
     platform::CommTimeouts timeoutsBefore = line.Timeouts();
-    k.SetParity(platform::MARKPARITY);
-    EXPECT_EQ(line.CommState().Parity, platform::MARKPARITY);
-    k.SetParity(platform::SPACEPARITY);
+    k.SetParity(platform::Parity::Mark);
+    EXPECT_EQ(line.CommState().Parity, platform::Parity::Mark);
+    k.SetParity(platform::Parity::Space);
     platform::Dcb after = line.CommState();
-    EXPECT_EQ(after.Parity, platform::SPACEPARITY);
+    EXPECT_EQ(after.Parity, platform::Parity::Space);
     EXPECT_EQ(after.BaudRate, before.BaudRate);
     EXPECT_EQ(after.Flags, before.Flags);
     EXPECT_EQ(after.XonLim, before.XonLim);

@@ -64,10 +64,10 @@ TEST_F(PtyDriverPort, TheDriversLineSettingsAndParitySwitchesReachTheTerminal) {
     EXPECT_FALSE(tio.c_iflag & (IXON | IXOFF | INPCK)) << "no XON/XOFF, parity of input never tested";
 
     // A pseudo-terminal clears PARENB but keeps the mark/space bits, which is what tells them apart.
-    k_.SetParity(platform::MARKPARITY);
+    k_.SetParity(platform::Parity::Mark);
     tio = Line();
     EXPECT_EQ(tio.c_cflag & (CMSPAR | PARODD), tcflag_t(CMSPAR | PARODD));
-    k_.SetParity(platform::SPACEPARITY);
+    k_.SetParity(platform::Parity::Space);
     tio = Line();
     EXPECT_EQ(tio.c_cflag & (CMSPAR | PARODD), tcflag_t(CMSPAR));
     EXPECT_EQ(cfgetospeed(&tio), speed_t(B9600)) << "the rest of the line stays";

@@ -42,7 +42,7 @@ protected:
     void AnswerWith(uint8_t command, std::vector<Bytes> answers) {
         line.SetRule([this, command, answers, n = std::size_t(0)](testsupport::ScriptedLine& l,
                                                                   const Bytes& b, uint8_t parity) mutable {
-            if (parity == platform::MARKPARITY)
+            if (parity == platform::Parity::Mark)
                 return l.Answer({0x05});
             frames.push_back(b);
             l.Answer({b.back()});
@@ -349,7 +349,7 @@ TEST_F(ReceiptFrames, WideCashlessCloseLooksForAPendingSanction) {
     const Bytes state8 = Hex("01 08 F6");
     // Echo everything, answer the close, report state 8, take the sanction.
     line.SetRule([&, state8](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         frames.push_back(b);
         l.Answer({b.back()});
@@ -370,7 +370,7 @@ TEST_F(ReceiptFrames, WideCashlessCloseLooksForAPendingSanction) {
     frames.clear();
     int statusReads = 0;
     line.SetRule([&](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) {
-        if (parity == platform::MARKPARITY)
+        if (parity == platform::Parity::Mark)
             return l.Answer({0x05});
         frames.push_back(b);
         if (b[1] == 0x0E && statusReads++ == 0)

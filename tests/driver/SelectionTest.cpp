@@ -19,7 +19,7 @@ protected:
     Bytes AddressBytes() const {
         Bytes out;
         for (const auto& e : line.EventsOf(Kind::Write))
-            if (e.parity == platform::MARKPARITY && e.bytes.size() == 1)
+            if (e.parity == platform::Parity::Mark && e.bytes.size() == 1)
                 out.push_back(e.bytes[0]);
         return out;
     }
@@ -33,7 +33,7 @@ protected:
     void Answering(std::vector<uint8_t> numbers, std::deque<uint8_t> statusBytes = {}) {
         line.SetRule(
             [numbers, statusBytes](testsupport::ScriptedLine& l, const Bytes& b, uint8_t parity) mutable {
-                if (parity != platform::MARKPARITY || b.size() != 1 ||
+                if (parity != platform::Parity::Mark || b.size() != 1 ||
                     std::find(numbers.begin(), numbers.end(), b[0]) == numbers.end())
                     return;
                 uint8_t answer = b[0];
@@ -51,7 +51,7 @@ TEST_F(Selection, FirstSelectionSearchesThenOnlyPolls) {
     Answering({5});
     EXPECT_EQ(k.SelectKKM(), 1);
     EXPECT_EQ(k.NetNumber, 5);
-    EXPECT_EQ(line.CommState().Parity, platform::SPACEPARITY);
+    EXPECT_EQ(line.CommState().Parity, platform::Parity::Space);
     EXPECT_EQ(TraceAfterOpen(), (Lines{"Поиск кассы..."_cp, "Найдена касса с номером 5"_cp}));
     // Numbers 0..15 with three tries where nobody answers, one for 5, then the poll of 5.
     Bytes expected;
@@ -111,7 +111,7 @@ TEST_F(Selection, NoRegisterOnTheLine) {
     uint64_t t0 = Elapsed();
     EXPECT_EQ(k.SelectKKM(), -1);
     EXPECT_EQ(k.NetNumber, 0xFF);
-    EXPECT_EQ(line.CommState().Parity, platform::MARKPARITY);
+    EXPECT_EQ(line.CommState().Parity, platform::Parity::Mark);
     EXPECT_EQ(TraceAfterOpen(), Lines{"Поиск кассы..."_cp});
     EXPECT_EQ(AddressBytes().size(), 48u);
     EXPECT_EQ(Elapsed() - t0, 48u * 51u); // 16 numbers x 3 waits of 50 ms (a poll ends 1 ms past it)
@@ -152,20 +152,20 @@ std::vector<uint8_t> Repeat(uint8_t b, std::size_t n, std::vector<uint8_t> tail 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Polling,
     ::testing::Values(
-        PollCase{"Ready", {0x05}, 1, 1, platform::SPACEPARITY, {}},
-        PollCase{"NotReadyTwice", {0x45, 0x45, 0x05}, 1, 3, platform::SPACEPARITY, {}},
-        PollCase{"Refused", {0x85}, 0, 1, platform::MARKPARITY, {}},
-        PollCase{"RefusedWinsOverNotReady", {0xC5}, 0, 1, platform::MARKPARITY, {}},
+        PollCase{"Ready", {0x05}, 1, 1, platform::Parity::Space, {}},
+        PollCase{"NotReadyTwice", {0x45, 0x45, 0x05}, 1, 3, platform::Parity::Space, {}},
+        PollCase{"Refused", {0x85}, 0, 1, platform::Parity::Mark, {}},
+        PollCase{"RefusedWinsOverNotReady", {0xC5}, 0, 1, platform::Parity::Mark, {}},
         PollCase{
-            "WrongRegister", {0x06}, -1, 1, platform::MARKPARITY, {"ERROR Ответила не та касса 5<>6"_cp}},
+            "WrongRegister", {0x06}, -1, 1, platform::Parity::Mark, {"ERROR Ответила не та касса 5<>6"_cp}},
         PollCase{"WrongRegisterWholeByte",
                  {0x45, 0x96},
                  -1,
                  2,
-                 platform::MARKPARITY,
+                 platform::Parity::Mark,
                  {"ERROR Ответила не та касса 5<>150"_cp}},
-        PollCase{"ReadyAtThe50thPoll", Repeat(0x45, 49, {0x05}), 1, 50, platform::SPACEPARITY, {}},
-        PollCase{"NotReady50Times", Repeat(0x45, 50, {0x05}), -1, 50, platform::MARKPARITY, {}}),
+        PollCase{"ReadyAtThe50thPoll", Repeat(0x45, 49, {0x05}), 1, 50, platform::Parity::Space, {}},
+        PollCase{"NotReady50Times", Repeat(0x45, 50, {0x05}), -1, 50, platform::Parity::Mark, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Selection, ASilentRegisterWithAKnownNumber) {

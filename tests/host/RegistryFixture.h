@@ -1,10 +1,10 @@
 #pragma once
 // A classes root of the test's own: natively the registry file lives in a fresh folder; under
 // Wine the prefix's registry, from which the test removes its keys again.
+#include "common/ConfigHome.h"
 #include "common/TempFolder.h"
 #include "platform/Registry.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -12,20 +12,7 @@ namespace hosttest {
 
 class RegistryFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-#ifndef _WIN32
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld_ = old != nullptr;
-        old_ = old ? old : "";
-        setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
-#endif
-    }
-    void TearDown() override {
-        platform::InstallClassesKeyRefusal(nullptr);
-#ifndef _WIN32
-        hadOld_ ? setenv("XDG_CONFIG_HOME", old_.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-#endif
-    }
+    void TearDown() override { platform::InstallClassesKeyRefusal(nullptr); }
     static std::string Default(const std::string& key) {
         std::string value = "<none>";
         platform::ReadClassesKeyDefault(key, value);
@@ -35,8 +22,7 @@ protected:
     testsupport::TempFolder folder_;
 
 private:
-    bool hadOld_ = false;
-    std::string old_;
+    testsupport::ScopedConfigHome configHome_{folder_.Path()};
 };
 
 } // namespace hosttest

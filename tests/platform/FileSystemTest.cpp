@@ -1,10 +1,10 @@
 #include "platform/FileSystem.h"
 
+#include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -136,24 +136,6 @@ TEST(FileSystem, AppDataFolderIsTheUsersExistingFolder) {
 
 #else
 
-namespace {
-// Sets or clears an environment variable for one test and puts it back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old, had_ = true;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { had_ ? setenv(name_, old_.c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::string old_;
-    bool had_ = false;
-};
-} // namespace
-
 TEST(FileSystem, AppDataFolderFollowsTheConfigurationHome) {
     struct Case {
         const char* xdg;
@@ -170,8 +152,8 @@ TEST(FileSystem, AppDataFolderFollowsTheConfigurationHome) {
         {"", "", FolderResult::Fail, ""},
     };
     for (const Case& c : cases) {
-        ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
-        ScopedEnv home("HOME", c.home);
+        testsupport::ScopedEnvironment xdg("XDG_CONFIG_HOME", c.xdg);
+        testsupport::ScopedEnvironment home("HOME", c.home);
         std::string folder = "old";
         EXPECT_EQ(AppDataFolder(folder), c.result) << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
         EXPECT_EQ(folder, c.folder);

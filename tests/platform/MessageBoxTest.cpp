@@ -20,10 +20,10 @@ TEST(MessageBox, HookCapturesTheBoxAndAnswers) {
         return 7;
     });
     std::string message = "Ошибка загрузки компоненты"_cp + "\r\n" + "причина"_cp;
-    EXPECT_EQ(ShowMessageBox(0x1234, message, "dudo1zadaz.dll", MB_OK | MB_ICONERROR), 7);
+    EXPECT_EQ(ShowMessageBox(0x1234, message, "dudo1zadaz.dll", BoxStyle::Ok | BoxStyle::IconError), 7);
     EXPECT_EQ(text, message);
     EXPECT_EQ(caption, "dudo1zadaz.dll");
-    EXPECT_EQ(flags, uint32_t(MB_ICONERROR));
+    EXPECT_EQ(flags, uint32_t(BoxStyle::IconError));
 }
 
 // Without a hook the system's box comes up: posix writes it to the error stream; on win32 it is a
@@ -37,9 +37,9 @@ TEST(MessageBox, WithoutAHookTheBoxIsWrittenOutAndConfirmed) {
 #endif
     InstallMessageBoxHook(nullptr);
     testing::internal::CaptureStderr();
-    int answer = ShowMessageBox(0, "Ошибка"_cp, "dudo1zadaz.dll", MB_OK | MB_ICONERROR);
+    int answer = ShowMessageBox(0, "Ошибка"_cp, "dudo1zadaz.dll", BoxStyle::Ok | BoxStyle::IconError);
     std::string written = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(answer, int(IDOK));
+    EXPECT_EQ(answer, int(BoxAnswer::Ok));
     EXPECT_NE(written.find(expected), std::string::npos) << written;
     EXPECT_NE(written.find("dudo1zadaz.dll"), std::string::npos) << written;
 }

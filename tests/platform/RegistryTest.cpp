@@ -3,9 +3,9 @@
 // registry, under a key of the test's own that it removes again.
 #include "platform/Registry.h"
 
+#include "common/ConfigHome.h"
 #include "common/TempFolder.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,12 +15,6 @@ using namespace platform;
 class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef _WIN32
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadOld_ = old != nullptr;
-        old_ = old ? old : "";
-        setenv("XDG_CONFIG_HOME", folder_.Path().c_str(), 1);
-#endif
         // Each case runs in a process of its own, beside others on one Wine registry.
         root_ =
             std::string("ZorRegistryTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -29,14 +23,10 @@ protected:
         InstallClassesKeyRefusal(nullptr);
         for (const char* sub : {"\\A\\B", "\\A", "\\C", ""})
             DeleteClassesKey(root_ + sub);
-#ifndef _WIN32
-        hadOld_ ? setenv("XDG_CONFIG_HOME", old_.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
-#endif
     }
     testsupport::TempFolder folder_;
+    testsupport::ScopedConfigHome configHome_{folder_.Path()};
     std::string root_;
-    bool hadOld_ = false;
-    std::string old_;
 };
 
 TEST_F(Registry, KeysAreMadeWithTheirParentsAndReadBack) {

@@ -108,8 +108,8 @@ protected:
         dcb.XonLim = 1;
         dcb.XoffLim = 1;
         dcb.ByteSize = 8;
-        dcb.Parity = NOPARITY;
-        dcb.StopBits = ONESTOPBIT;
+        dcb.Parity = Parity::None;
+        dcb.StopBits = StopBits::One;
         return dcb;
     }
 
@@ -142,8 +142,8 @@ TEST_F(PtyPort, TheDriversLineSettingsStandInTheSlavesTermios) {
     EXPECT_EQ(back.XonLim, 1);
     EXPECT_EQ(back.XoffLim, 1);
     EXPECT_EQ(back.ByteSize, 8);
-    EXPECT_EQ(back.Parity, NOPARITY);
-    EXPECT_EQ(back.StopBits, ONESTOPBIT);
+    EXPECT_EQ(back.Parity, Parity::None);
+    EXPECT_EQ(back.StopBits, StopBits::One);
 }
 
 TEST_F(PtyPort, ParitySwitchesBetweenMarkAndSpaceAndKeepsTheRest) {
@@ -151,8 +151,8 @@ TEST_F(PtyPort, ParitySwitchesBetweenMarkAndSpaceAndKeepsTheRest) {
     struct Step {
         uint8_t parity;
         tcflag_t bits; // PARENB does not survive on a pseudo-terminal
-    } steps[] = {{MARKPARITY, CMSPAR | PARODD}, {SPACEPARITY, CMSPAR},         {SPACEPARITY, CMSPAR},
-                 {MARKPARITY, CMSPAR | PARODD}, {MARKPARITY, CMSPAR | PARODD}, {NOPARITY, 0}};
+    } steps[] = {{Parity::Mark, CMSPAR | PARODD}, {Parity::Space, CMSPAR},         {Parity::Space, CMSPAR},
+                 {Parity::Mark, CMSPAR | PARODD}, {Parity::Mark, CMSPAR | PARODD}, {Parity::None, 0}};
     for (const Step& step : steps) {
         Dcb dcb;
         ASSERT_TRUE(port_->GetCommState(dcb));
@@ -223,13 +223,13 @@ TEST_F(PtyPort, InputQueueCountsReadsAndWrites) {
 TEST_F(PtyPort, PurgeEmptiesTheInputQueue) {
     ASSERT_TRUE(port_->SetCommState(DriverLine()));
     for (uint32_t flags :
-         {uint32_t(PURGE_TXCLEAR | PURGE_RXCLEAR), uint32_t(0x0F), uint32_t(PURGE_RXCLEAR)}) {
+         {uint32_t(Purge::TxClear | Purge::RxClear), uint32_t(0x0F), uint32_t(Purge::RxClear)}) {
         LineSends("abc");
         EXPECT_TRUE(port_->PurgeComm(flags)) << flags;
         EXPECT_EQ(Waiting(), 0u) << flags;
     }
     LineSends("abc");
-    EXPECT_TRUE(port_->PurgeComm(PURGE_TXCLEAR));
+    EXPECT_TRUE(port_->PurgeComm(Purge::TxClear));
     EXPECT_EQ(Waiting(), 3u);
 }
 
@@ -251,7 +251,7 @@ TEST_F(PtyPort, ThePortIsNotShared) {
 
 TEST_F(PtyPort, DtrEscapesDoNotDisturbTheLine) {
     ASSERT_TRUE(port_->SetCommState(DriverLine()));
-    port_->EscapeCommFunction(CLRDTR); // a pseudo-terminal has no modem lines to clear
+    port_->EscapeCommFunction(CommFunction::ClearDtr); // a pseudo-terminal has no modem lines to clear
     EXPECT_FALSE(port_->EscapeCommFunction(99));
     LineSends("x");
     EXPECT_EQ(Waiting(), 1u);

@@ -68,8 +68,8 @@ TEST_F(Win32SerialLine, TheDriversSettingsReachTheLine) {
     dcb.XonLim = 1;
     dcb.XoffLim = 1;
     dcb.ByteSize = 8;
-    dcb.Parity = NOPARITY;
-    dcb.StopBits = ONESTOPBIT;
+    dcb.Parity = Parity::None;
+    dcb.StopBits = StopBits::One;
     EXPECT_TRUE(port_->SetCommState(dcb));
     CommTimeouts timeouts{10, 20, 100, 1, 100};
     ASSERT_TRUE(port_->SetCommTimeouts(timeouts));
@@ -80,25 +80,25 @@ TEST_F(Win32SerialLine, TheDriversSettingsReachTheLine) {
     EXPECT_EQ(back.ReadTotalTimeoutConstant, 100u);
     EXPECT_EQ(back.WriteTotalTimeoutMultiplier, 1u);
     EXPECT_EQ(back.WriteTotalTimeoutConstant, 100u);
-    port_->PurgeComm(PURGE_TXCLEAR | PURGE_RXCLEAR);
-    port_->EscapeCommFunction(CLRDTR); // fails on a pty; not examined
+    port_->PurgeComm(Purge::TxClear | Purge::RxClear);
+    port_->EscapeCommFunction(CommFunction::ClearDtr); // fails on a pty; not examined
 
     Dcb state;
     ASSERT_TRUE(port_->GetCommState(state));
     EXPECT_EQ(state.BaudRate, 9600u);
     EXPECT_EQ(state.ByteSize, 8);
-    EXPECT_EQ(state.StopBits, ONESTOPBIT);
+    EXPECT_EQ(state.StopBits, StopBits::One);
     // How the system reads the flag word back is its own affair; the line shows what it took.
     EXPECT_EQ(state.Flags & DcbFlag::fBinary, DcbFlag::fBinary) << std::hex << state.Flags;
     EXPECT_EQ(LineSettings(), "9600 CS8 CRTSCTS N\n");
 
-    SetParity(MARKPARITY);
+    SetParity(Parity::Mark);
     EXPECT_EQ(LineSettings(), "9600 CS8 CRTSCTS M\n");
-    SetParity(SPACEPARITY);
+    SetParity(Parity::Space);
     EXPECT_EQ(LineSettings(), "9600 CS8 CRTSCTS S\n");
-    SetParity(SPACEPARITY);
+    SetParity(Parity::Space);
     EXPECT_EQ(LineSettings(), "9600 CS8 CRTSCTS S\n");
-    SetParity(MARKPARITY);
+    SetParity(Parity::Mark);
     EXPECT_EQ(LineSettings(), "9600 CS8 CRTSCTS M\n");
 }
 

@@ -60,7 +60,7 @@ TEST_F(PropPageConnect, AFailingPortShowsTheDriversTextThenRed) {
     page->ConnectButtonClick();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Информация"_cp);
-    EXPECT_EQ(boxes[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(boxes[0].flags, platform::BoxStyle::Ok | platform::BoxStyle::IconInformation);
     EXPECT_EQ(boxes[0].text, driver::ErrorTexts[1]) << "the driver's text of the failure";
     EXPECT_EQ(LabelsOfTheTest(before),
               (std::vector<Label>{{"", addin::clBtnFace}, {"Связь не установлена"_cp, addin::clRed}}));

@@ -46,19 +46,19 @@ TEST_F(LineTiming, PurgingTheInputDropsOnlyWhatHasArrived) {
     reg.echoDelay = 10;
     Address(2);
     Frame({0x01, 0x0E, 0xF0});
-    port->PurgeComm(platform::PURGE_RXCLEAR | platform::PURGE_TXCLEAR);
+    port->PurgeComm(platform::Purge::RxClear | platform::Purge::TxClear);
     EXPECT_EQ(line.Pending(), 4u) << "the status byte is gone, the late echo and answer still come";
     EXPECT_EQ(Receive(10), (Bytes{0xF0, 0x01, 0x00, 0xFE}));
-    port->PurgeComm(platform::PURGE_TXCLEAR);
+    port->PurgeComm(platform::Purge::TxClear);
     EXPECT_EQ(line.Purges(), (std::vector<uint32_t>{12, 4}));
 }
 
 TEST_F(LineTiming, WithoutMarkOrSpaceTheProtocolStateTellsAddressFromFrame) {
-    Send(platform::NOPARITY, {2});
+    Send(platform::Parity::None, {2});
     EXPECT_EQ(Receive(), Bytes{2});
-    Send(platform::NOPARITY, {0x02, 0x12, 0x02, 0xE9});
+    Send(platform::Parity::None, {0x02, 0x12, 0x02, 0xE9});
     EXPECT_EQ(Receive(), Bytes{0xE9});
-    Send(platform::NOPARITY, {2});
+    Send(platform::Parity::None, {2});
     EXPECT_EQ(Receive(), Bytes{2}) << "after the frame an address is due again";
     const auto& log = line.Log();
     ASSERT_EQ(log.size(), 3u);

@@ -21,8 +21,8 @@ protected:
         uint32_t written = 0;
         port->Write(bytes.data(), uint32_t(bytes.size()), written);
     }
-    void Address(uint8_t n) { Send(platform::MARKPARITY, {n}); }
-    void Frame(const Bytes& frame) { Send(platform::SPACEPARITY, frame); }
+    void Address(uint8_t n) { Send(platform::Parity::Mark, {n}); }
+    void Frame(const Bytes& frame) { Send(platform::Parity::Space, frame); }
 
     // Everything ready in the input queue after waiting the given milliseconds.
     Bytes Receive(uint32_t waitMs = 1) {

@@ -21,8 +21,8 @@ struct ScriptedLine::State {
         dcb.XonLim = 2048;
         dcb.XoffLim = 512;
         dcb.ByteSize = 7;
-        dcb.Parity = platform::EVENPARITY;
-        dcb.StopBits = platform::TWOSTOPBITS;
+        dcb.Parity = platform::Parity::Even;
+        dcb.StopBits = platform::StopBits::Two;
         dcb.XonChar = 0x11;
         dcb.XoffChar = 0x13;
         dcb.ErrorChar = 0x3F;
@@ -135,7 +135,7 @@ public:
     }
     bool PurgeComm(uint32_t flags) override {
         bool ok = Live();
-        if (ok && (flags & (platform::PURGE_RXCLEAR | platform::PURGE_RXABORT))) {
+        if (ok && (flags & (platform::Purge::RxClear | platform::Purge::RxAbort))) {
             // Only what has arrived is dropped; bytes still on their way come in later.
             uint64_t now = state_->Now();
             while (!state_->input.empty() && state_->input.front().at <= now)
@@ -146,9 +146,9 @@ public:
     }
     bool EscapeCommFunction(uint32_t function) override {
         bool ok = Live();
-        if (ok && function == platform::CLRDTR)
+        if (ok && function == platform::CommFunction::ClearDtr)
             state_->dtr = false;
-        if (ok && function == platform::SETDTR)
+        if (ok && function == platform::CommFunction::SetDtr)
             state_->dtr = true;
         state_->Log(LineEvent::Kind::Escape, ok).value = function;
         return Result(ok);

@@ -238,7 +238,7 @@ public:
     bool GetCommTimeouts(platform::CommTimeouts&) override { return Result(Live()); }
     bool SetCommTimeouts(const platform::CommTimeouts&) override { return Result(Live()); }
     bool PurgeComm(uint32_t flags) override {
-        if (Live() && (flags & (platform::PURGE_RXCLEAR | platform::PURGE_RXABORT))) {
+        if (Live() && (flags & (platform::Purge::RxClear | platform::Purge::RxAbort))) {
             uint64_t now = state_->clock.Elapsed();
             while (!state_->input.empty() && state_->input.front().at <= now)
                 state_->input.pop_front();
@@ -279,8 +279,8 @@ public:
             return true;
         // The driver has read what it wanted of the last write's answer before it writes again.
         state_->Settle();
-        state_->SettleAddress(state_->dcb.Parity == platform::SPACEPARITY);
-        if (state_->dcb.Parity == platform::SPACEPARITY)
+        state_->SettleAddress(state_->dcb.Parity == platform::Parity::Space);
+        if (state_->dcb.Parity == platform::Parity::Space)
             state_->FrameWritten(bytes);
         else
             state_->AddressWritten();

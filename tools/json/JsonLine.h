@@ -1,11 +1,17 @@
 #pragma once
-// The tools' JSON output: one value on one line, with ", " and ": " between the parts of objects
-// and arrays, texts in UTF-8 as they stand (a malformed byte becomes U+FFFD).
+// The tools' JSON output: one value on one line, texts in UTF-8 as they stand (a malformed byte
+// becomes U+FFFD).
 #include <nlohmann/json.hpp>
 #include <string>
 
 namespace zortools {
 
+// Without blanks between the parts: dbfdump's lines, one per record of a table.
+inline std::string CompactLine(const nlohmann::ordered_json& value) {
+    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// With ", " and ": " between the parts of objects and arrays.
 inline std::string OneLine(const nlohmann::ordered_json& value) {
     std::string out;
     if (value.is_object()) {
@@ -18,7 +24,7 @@ inline std::string OneLine(const nlohmann::ordered_json& value) {
             out += (out.empty() ? "" : ", ") + OneLine(item);
         return "[" + out + "]";
     }
-    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return CompactLine(value);
 }
 
 } // namespace zortools

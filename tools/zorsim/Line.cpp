@@ -50,7 +50,7 @@ public:
         if (!Usable())
             return false;
         line_.Call(PortCall::Purge, flags);
-        if (flags & (platform::PURGE_RXCLEAR | platform::PURGE_RXABORT)) {
+        if (flags & (platform::Purge::RxClear | platform::Purge::RxAbort)) {
             auto& q = line_.input_;
             q.erase(std::remove_if(q.begin(), q.end(), [&](const Line::Queued& b) { return line_.Ready(b); }),
                     q.end());
@@ -86,9 +86,9 @@ public:
         if (!Usable())
             return false;
         line_.Call(PortCall::Write, count);
-        Parity parity = line_.dcb_.Parity == platform::MARKPARITY    ? Parity::Mark
-                        : line_.dcb_.Parity == platform::SPACEPARITY ? Parity::Space
-                                                                     : Parity::Unknown;
+        Parity parity = line_.dcb_.Parity == platform::Parity::Mark    ? Parity::Mark
+                        : line_.dcb_.Parity == platform::Parity::Space ? Parity::Space
+                                                                       : Parity::Unknown;
         const auto* bytes = static_cast<const uint8_t*>(buffer);
         for (uint32_t i = 0; i < count; ++i)
             line_.bus_.Receive(bytes[i], parity);

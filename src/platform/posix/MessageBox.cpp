@@ -12,7 +12,7 @@ namespace platform {
 int backend::ShowMessageBox(uintptr_t, const std::string& text, const std::string& caption, uint32_t) {
     std::fprintf(stderr, "[%s] %s\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str());
     std::fflush(stderr);
-    return IDOK;
+    return BoxAnswer::Ok;
 }
 
 } // namespace platform

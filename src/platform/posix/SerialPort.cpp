@@ -51,19 +51,19 @@ constexpr tcflag_t ParityBits = PARENB | PARODD | CMSPAR;
 
 bool ParityFlags(uint8_t parity, tcflag_t& flags) {
     switch (parity) {
-    case NOPARITY:
+    case Parity::None:
         flags = 0;
         return true;
-    case ODDPARITY:
+    case Parity::Odd:
         flags = PARENB | PARODD;
         return true;
-    case EVENPARITY:
+    case Parity::Even:
         flags = PARENB;
         return true;
-    case MARKPARITY:
+    case Parity::Mark:
         flags = PARENB | CMSPAR | PARODD;
         return true;
-    case SPACEPARITY:
+    case Parity::Space:
         flags = PARENB | CMSPAR;
         return true;
     }
@@ -74,10 +74,10 @@ bool ParityFlags(uint8_t parity, tcflag_t& flags) {
 // shows by CMSPAR alone.
 uint8_t ParityOf(tcflag_t cflag) {
     if (cflag & CMSPAR)
-        return (cflag & PARODD) ? MARKPARITY : SPACEPARITY;
+        return (cflag & PARODD) ? Parity::Mark : Parity::Space;
     if (!(cflag & PARENB))
-        return NOPARITY;
-    return (cflag & PARODD) ? ODDPARITY : EVENPARITY;
+        return Parity::None;
+    return (cflag & PARODD) ? Parity::Odd : Parity::Even;
 }
 
 bool SizeFlags(uint8_t byteSize, tcflag_t& flags) {
@@ -166,7 +166,7 @@ public:
         dcb.BaudRate = RateOf(cfgetospeed(&tio));
         dcb.ByteSize = SizeOf(tio.c_cflag);
         dcb.Parity = ParityOf(tio.c_cflag);
-        dcb.StopBits = (tio.c_cflag & CSTOPB) ? TWOSTOPBITS : ONESTOPBIT;
+        dcb.StopBits = (tio.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
         dcb.XonChar = char(tio.c_cc[VSTART]);
         dcb.XoffChar = char(tio.c_cc[VSTOP]);
         uint32_t flags = dcb_.Flags;
@@ -190,7 +190,7 @@ public:
         speed_t speed;
         tcflag_t parity, size;
         if (!SpeedOf(dcb.BaudRate, speed) || !ParityFlags(dcb.Parity, parity) ||
-            !SizeFlags(dcb.ByteSize, size) || dcb.StopBits > TWOSTOPBITS) {
+            !SizeFlags(dcb.ByteSize, size) || dcb.StopBits > StopBits::Two) {
             errno = EINVAL;
             return false;
         }
@@ -198,7 +198,7 @@ public:
         cfsetispeed(&tio, speed);
         cfsetospeed(&tio, speed);
         tio.c_cflag = (tio.c_cflag & ~(CSIZE | ParityBits | CSTOPB | CRTSCTS)) | size | parity;
-        if (dcb.StopBits != ONESTOPBIT)
+        if (dcb.StopBits != StopBits::One)
             tio.c_cflag |= CSTOPB;
         if (RtsControl(dcb.Flags) == DcbFlag::fRtsControlHandshake || (dcb.Flags & DcbFlag::fOutxCtsFlow))
             tio.c_cflag |= CRTSCTS;
@@ -241,8 +241,8 @@ public:
     bool PurgeComm(uint32_t flags) override {
         if (!Valid())
             return false;
-        bool input = flags & (PURGE_RXCLEAR | PURGE_RXABORT);
-        bool output = flags & (PURGE_TXCLEAR | PURGE_TXABORT);
+        bool input = flags & (Purge::RxClear | Purge::RxAbort);
+        bool output = flags & (Purge::TxClear | Purge::TxAbort);
         if (!input && !output)
             return true;
         return tcflush(fd_, input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH) == 0;
@@ -253,17 +253,17 @@ public:
             return false;
         int line = 0;
         switch (function) {
-        case SETDTR:
-        case CLRDTR:
+        case CommFunction::SetDtr:
+        case CommFunction::ClearDtr:
             line = TIOCM_DTR;
-            return ioctl(fd_, function == SETDTR ? TIOCMBIS : TIOCMBIC, &line) == 0;
-        case SETRTS:
-        case CLRRTS:
+            return ioctl(fd_, function == CommFunction::SetDtr ? TIOCMBIS : TIOCMBIC, &line) == 0;
+        case CommFunction::SetRts:
+        case CommFunction::ClearRts:
             line = TIOCM_RTS;
-            return ioctl(fd_, function == SETRTS ? TIOCMBIS : TIOCMBIC, &line) == 0;
-        case SETXOFF:
+            return ioctl(fd_, function == CommFunction::SetRts ? TIOCMBIS : TIOCMBIC, &line) == 0;
+        case CommFunction::SetXoff:
             return tcflow(fd_, TCOOFF) == 0;
-        case SETXON:
+        case CommFunction::SetXon:
             return tcflow(fd_, TCOON) == 0;
         }
         errno = EINVAL;

@@ -1,4 +1,3 @@
-// Our headers come before the system's: the system defines the same constant names as macros.
 #include "platform/SerialPort.h"
 
 #include "platform/Backend.h"
@@ -10,6 +9,17 @@
 namespace platform {
 
 namespace {
+
+// Our names of the control block's and the calls' values pass through to the system unchanged.
+static_assert(Parity::None == NOPARITY && Parity::Odd == ODDPARITY && Parity::Even == EVENPARITY &&
+              Parity::Mark == MARKPARITY && Parity::Space == SPACEPARITY);
+static_assert(StopBits::One == ONESTOPBIT && StopBits::OneAndHalf == ONE5STOPBITS &&
+              StopBits::Two == TWOSTOPBITS);
+static_assert(Purge::TxAbort == PURGE_TXABORT && Purge::RxAbort == PURGE_RXABORT &&
+              Purge::TxClear == PURGE_TXCLEAR && Purge::RxClear == PURGE_RXCLEAR);
+static_assert(CommFunction::SetXoff == SETXOFF && CommFunction::SetXon == SETXON &&
+              CommFunction::SetRts == SETRTS && CommFunction::ClearRts == CLRRTS &&
+              CommFunction::SetDtr == SETDTR && CommFunction::ClearDtr == CLRDTR);
 
 // The flag word of the system's control block is the 32-bit word of bit fields after BaudRate.
 constexpr std::size_t DcbFlagsOffset = offsetof(DCB, BaudRate) + sizeof(DWORD);
