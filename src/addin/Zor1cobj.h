@@ -6,6 +6,7 @@
 // properties and the parameter helpers; Zor1cobjMethods.cpp: the dispatchers, the error model and
 // the register methods; Zor1cobjReceipts.cpp: the three receipt methods.
 #include "host/AddIn.h"
+#include "host/ObjectStartUp.h"
 
 #include <cstdint>
 #include <memory>
@@ -89,9 +90,6 @@ public:
     // The library file registered for this class; empty when there is none.
     std::string GetMainComponentFileName() const;
 
-    // Alias 0: the text before the first comma (all of it without one); any other: the text after
-    // it (empty without one).
-    static std::u16string PickAliasName(const std::u16string& text, int32_t alias);
     static host::Variant GetParam(const host::ParamArray& params, int32_t index);
     static host::HResult SetParam(host::ParamArray& params, int32_t index, const host::Variant& value);
 
@@ -104,8 +102,6 @@ public:
 private:
     class TableCloser;
 
-    void Start(host::HostConnection* connection, uintptr_t& window);
-    static void ShowLoadFailure(uintptr_t window, const std::string& reason) noexcept;
     void ReadMirroredSettings();
     // The settings write of a property or switch: S_FALSE when it did not reach the file.
     static host::HResult WriteSetting(const std::string& key, const std::string& value);
@@ -168,10 +164,7 @@ private:
     int32_t FCheckNum = 0;
     std::unique_ptr<dbf::TTbDBF> FTable;
     std::unique_ptr<driver::TZOR100K> FDriver;
-    std::shared_ptr<host::HostInterface> FErrorLog;
-    std::shared_ptr<host::HostInterface> FAsyncEvent;
-    std::shared_ptr<host::HostInterface> FPropertyProfile;
-    std::shared_ptr<host::HostInterface> FExtWndsSupport;
+    host::HostInterfaces FHost;
 };
 
 } // namespace addin

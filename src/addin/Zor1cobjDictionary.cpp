@@ -3,6 +3,7 @@
 #include "addin/NameTexts.h"
 #include "addin/Settings.h"
 #include "addin/Zor1cobj.h"
+#include "host/NameTable.h"
 #include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
@@ -37,26 +38,20 @@ bool IsTextProperty(int32_t property) {
     return property == pPathDBF || property == pStrForPrint;
 }
 
-template <class NameText> int32_t FindName(const std::u16string& name, int32_t count, NameText nameText) {
-    int32_t number = -1;
-    for (int32_t entry = 0; entry < count; ++entry) {
-        std::u16string text = nameText(entry);
-        if (name == TDudo1zAdazObject::PickAliasName(text, 0))
-            number = entry;
-        if (name == TDudo1zAdazObject::PickAliasName(text, 1))
-            number = entry;
-    }
-    return number;
+// The rows are made from the name texts at each use.
+host::NameRow PropertyRow(int32_t number) {
+    return {PropertyNameText(number)};
 }
+
+host::NameRow MethodRow(int32_t number) {
+    const bool procedure = number == mEnable || number == mDisable || number == mFreePort;
+    return {MethodNameText(number), ParameterCounts[std::size_t(number)], !procedure};
+}
+
+constexpr host::NameTable Properties{PropertyCount, PropertyRow};
+constexpr host::NameTable Methods{MethodCount, MethodRow};
 
 } // namespace
-
-std::u16string TDudo1zAdazObject::PickAliasName(const std::u16string& text, int32_t alias) {
-    std::size_t comma = text.find(u',');
-    if (alias == 0)
-        return comma == std::u16string::npos ? text : text.substr(0, comma);
-    return comma == std::u16string::npos ? std::u16string() : text.substr(comma + 1);
-}
 
 host::Variant TDudo1zAdazObject::GetParam(const host::ParamArray& params, int32_t index) {
     return params.Get(index);
@@ -73,15 +68,15 @@ host::HResult TDudo1zAdazObject::GetNProps(int32_t& count) {
 }
 
 host::HResult TDudo1zAdazObject::FindProp(const std::u16string& name, int32_t& number) {
-    number = FindName(name, PropertyCount, PropertyNameText);
+    number = Properties.Find(name);
     return number < 0 ? host::HR_S_FALSE : host::HR_S_OK;
 }
 
 host::HResult TDudo1zAdazObject::GetPropName(int32_t number, int32_t alias, std::u16string& name) {
     name.clear();
-    if (Entry(number) >= PropertyCount)
+    if (!Properties.Holds(Entry(number)))
         return host::HR_S_FALSE;
-    name = PickAliasName(PropertyNameText(Entry(number)), alias);
+    name = Properties.Name(Entry(number), alias);
     return host::HR_S_OK;
 }
 
@@ -187,23 +182,23 @@ host::HResult TDudo1zAdazObject::GetNMethods(int32_t& count) {
 }
 
 host::HResult TDudo1zAdazObject::FindMethod(const std::u16string& name, int32_t& number) {
-    number = FindName(name, MethodCount, MethodNameText);
+    number = Methods.Find(name);
     return number < 0 ? host::HR_S_FALSE : host::HR_S_OK;
 }
 
 host::HResult TDudo1zAdazObject::GetMethodName(int32_t number, int32_t alias, std::u16string& name) {
     name.clear();
-    if (Entry(number) >= MethodCount)
+    if (!Methods.Holds(Entry(number)))
         return host::HR_S_FALSE;
-    name = PickAliasName(MethodNameText(Entry(number)), alias);
+    name = Methods.Name(Entry(number), alias);
     return host::HR_S_OK;
 }
 
 host::HResult TDudo1zAdazObject::GetNParams(int32_t number, int32_t& count) {
     count = 0;
-    if (Entry(number) >= MethodCount)
+    if (!Methods.Holds(Entry(number)))
         return host::HR_S_FALSE;
-    count = ParameterCounts[std::size_t(Entry(number))];
+    count = Methods.Row(Entry(number)).ParamCount;
     return host::HR_S_OK;
 }
 
@@ -214,7 +209,7 @@ host::HResult TDudo1zAdazObject::GetParamDefValue(int32_t, int32_t, host::Varian
 
 host::HResult TDudo1zAdazObject::HasRetVal(int32_t number, int32_t& flag) {
     const int32_t method = Entry(number);
-    flag = method < MethodCount && method != mEnable && method != mDisable && method != mFreePort ? 1 : 0;
+    flag = Methods.Holds(method) && Methods.Row(method).HasResult ? 1 : 0;
     return host::HR_S_OK;
 }
 

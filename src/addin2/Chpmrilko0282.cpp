@@ -4,14 +4,9 @@
 #include "addin2/MethodItems81.h"
 #include "addin2/StartUp.h"
 #include "driver/Check.h"
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
-
-#include <cstdio>
 
 namespace addin2 {
 
@@ -22,39 +17,11 @@ using host::HResult;
 
 namespace {
 
-const char* const BoxCaption = "dudo1zadaz.dll";
-
-// A failure of Init, with its message for the box.
-class EStartUpError : public platform::Exception {
-public:
-    using Exception::Exception;
-};
-
-bool KnownMethod(int32_t number) {
-    return number >= 0 && number < MethodCount81;
-}
-
-std::string HexCode(platform::FolderResult result) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", unsigned(int32_t(result)));
-    return text;
-}
-
-std::string AppDataFolderOrFail(uintptr_t window) {
-    std::string folder;
-    switch (platform::FolderResult result = platform::AppDataFolder(folder, window)) {
-    case platform::FolderResult::Ok:
-        return folder;
-    case platform::FolderResult::Fail:
-    case platform::FolderResult::False:
-        throw EStartUpError(
-            "The CSIDL in nFolder is valid, but the folder does not exist. Note that the failure "
-            "code is different for the ANSI and Unicode versions of this function.");
-    case platform::FolderResult::InvalidArg:
-        throw EStartUpError("The CSIDL in nFolder is not valid.");
-    default:
-        throw EStartUpError("Папка данных приложения не получена, код "_cp + HexCode(result));
-    }
+const host::StartUpTexts& StartUpTexts() {
+    static const host::StartUpTexts texts{"dudo1zadaz.dll",
+                                          "Подключение 1С:Предприятия не дало интерфейс IExtWndsSupport"_cp,
+                                          "Папка данных приложения не получена, код "_cp, ""};
+    return texts;
 }
 
 } // namespace
@@ -71,39 +38,17 @@ void Tchpmrilko0282::Initialize() {
 }
 
 HResult Tchpmrilko0282::Init(host::HostConnection* connection) {
-    uintptr_t window = 0;
-    try {
-        FErrorLog.reset();
-        FAsyncEvent.reset();
-        FPropertyProfile.reset();
-        FExtWndsSupport.reset();
-        std::shared_ptr<host::HostInterface> extWnds;
-        if (connection) {
-            connection->QueryInterface(host::ErrorLogId, FErrorLog);
-            connection->QueryInterface(host::AsyncEventId, FAsyncEvent);
-            connection->QueryInterface(host::ExtWndsSupportId, extWnds);
-        }
-        FExtWndsSupport = std::dynamic_pointer_cast<host::ExtWndsSupport>(extWnds);
-        if (!FExtWndsSupport)
-            throw EStartUpError("Подключение 1С:Предприятия не дало интерфейс IExtWndsSupport"_cp);
-        FExtWndsSupport->GetAppMainFrame(window);
-
+    host::ObjectStartUp start(StartUpTexts());
+    return start.Run(connection, FHost, [&] {
         // A repeated Init frees the earlier driver: nothing else refers to it.
         FDriver = std::make_unique<driver::TZOR100K>();
         FDriver->Check->ClearTitle();
         FDriver->Check->ClearBottom();
 
-        tracelog::SetupDataFolder(AppDataFolderOrFail(window));
+        start.SetupDataFolder();
         tracelog::TraceEnabled = true;
-        tracelog::SetupTraceFolder();
-        tracelog::ComponentVersion = tracelog::GetFileVersionText(GetSecondComponentFileName());
-        tracelog::WriteTrace("Создание объекта компоненты. Версия "_cp + tracelog::ComponentVersion);
-        return HR_S_OK;
-    } catch (const std::exception& e) {
-        platform::ShowMessageBox(window, "Ошибка загрузки компоненты"_cp + "\r\n" + e.what(), BoxCaption,
-                                 platform::BoxStyle::Ok | platform::BoxStyle::IconError);
-        return HR_S_FALSE;
-    }
+        start.StartTrace(GetSecondComponentFileName());
+    });
 }
 
 HResult Tchpmrilko0282::Done() {
@@ -114,9 +59,9 @@ HResult Tchpmrilko0282::Done() {
         // Done never fails: the host is letting the object go.
     }
     FReserved = host::Variant();
-    FErrorLog.reset();
-    FAsyncEvent.reset();
-    FPropertyProfile.reset();
+    FHost.ErrorLog.reset();
+    FHost.AsyncEvent.reset();
+    FHost.PropertyProfile.reset();
     FStatusLine.reset();
     return HR_S_OK;
 }
@@ -167,28 +112,22 @@ HResult Tchpmrilko0282::GetNMethods(int32_t& count) {
 }
 
 HResult Tchpmrilko0282::FindMethod(const std::u16string& name, int32_t& number) {
-    number = -1;
-    for (const TMethodItem81& row : MethodItems81) {
-        if (name == PickAliasName(row.Names, 0))
-            number = int32_t(row.Index);
-        if (name == PickAliasName(row.Names, 1))
-            number = int32_t(row.Index);
-    }
+    number = Methods81.Find(name);
     return number == -1 ? HR_S_FALSE : HR_S_OK;
 }
 
 HResult Tchpmrilko0282::GetMethodName(int32_t number, int32_t alias, std::u16string& name) {
     name.clear();
-    if (!KnownMethod(number))
+    if (!Methods81.Holds(number))
         return HR_S_FALSE;
-    name = PickAliasName(MethodItems81[std::size_t(number)].Names, alias);
+    name = Methods81.Name(number, alias);
     return HR_S_OK;
 }
 
 HResult Tchpmrilko0282::GetNParams(int32_t number, int32_t& count) {
-    if (!KnownMethod(number))
+    if (!Methods81.Holds(number))
         return HR_S_FALSE;
-    count = MethodItems81[std::size_t(number)].NParams;
+    count = Methods81.Row(number).ParamCount;
     return HR_S_OK;
 }
 
@@ -198,9 +137,9 @@ HResult Tchpmrilko0282::GetParamDefValue(int32_t, int32_t, host::Variant& value)
 }
 
 HResult Tchpmrilko0282::HasRetVal(int32_t number, int32_t& flag) {
-    if (!KnownMethod(number))
+    if (!Methods81.Holds(number))
         return HR_S_FALSE;
-    flag = 1;
+    flag = Methods81.Row(number).HasResult ? 1 : 0;
     return HR_S_OK;
 }
 

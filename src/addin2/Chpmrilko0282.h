@@ -7,6 +7,7 @@
 #include "driver/ZOR100KClass.h"
 #include "host/AddIn.h"
 #include "host/HostArray.h"
+#include "host/ObjectStartUp.h"
 
 #include <cstdint>
 #include <memory>
@@ -102,15 +103,12 @@ private:
     driver::TZOR100K& Drv() const;
 
     host::Variant FReserved;
-    std::shared_ptr<host::HostInterface> FErrorLog;
-    std::shared_ptr<host::HostInterface> FAsyncEvent;
-    std::shared_ptr<host::HostInterface> FPropertyProfile;
+    host::HostInterfaces FHost;
     std::shared_ptr<host::HostInterface> FStatusLine;
     int32_t FLastErrorCode = 0;
     std::string FLastErrorText;
     std::unique_ptr<driver::TZOR100K> FDriver;
     std::vector<std::unique_ptr<TRilkoItem>> FDevices;
-    std::shared_ptr<host::ExtWndsSupport> FExtWndsSupport;
 };
 
 // The object as the class table creates it.

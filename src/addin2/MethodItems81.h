@@ -1,8 +1,9 @@
 #pragma once
 // The second object's method table: one row per method, its position its number.
+#include "host/NameTable.h"
+
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace addin2 {
 
@@ -23,17 +24,10 @@ enum class TMethodIndex81 : uint8_t {
     OpenMoneyBox,
 };
 
-struct TMethodItem81 {
-    TMethodIndex81 Index;
-    std::u16string_view Names; // English name, a comma, Russian name
-    int32_t NParams;
-};
-
 constexpr int32_t MethodCount81 = 14;
-extern const std::array<TMethodItem81, MethodCount81> MethodItems81;
-
-// Alias 0: the text before the first comma (all of it without a comma); any other alias: the text
-// after it (empty without a comma).
-std::u16string_view PickAliasName(std::u16string_view names, int32_t alias);
+// Every method answers a result.
+extern const std::array<host::NameRow, MethodCount81> MethodItems81;
+// The same rows for the host's name lookups.
+extern const host::NameTable Methods81;
 
 } // namespace addin2

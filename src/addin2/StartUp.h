@@ -1,6 +1,6 @@
 #pragma once
-// What the second object's Init takes from the system besides the application-data folder
-// (platform::AppDataFolder): the library file registered for its class.
+// What the second object's Init takes from the registry: the library file registered for its
+// class, whose version its first trace line names.
 #include <string>
 
 namespace addin2 {

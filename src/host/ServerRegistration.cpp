@@ -19,40 +19,50 @@ void CreateKey(const std::string& key, const std::string& value) {
 
 void RegisterClass(const ClassEntry& entry, const std::string& libraryPath) {
     const std::string description(entry.Description);
-    CreateKey(ClassKey(entry), description);
-    CreateKey(InprocServerKey(entry), libraryPath);
+    CreateKey(ClassKey(entry.ClassId), description);
+    CreateKey(InprocServerKey(entry.ClassId), libraryPath);
     const std::string progId = ProgIdOf(entry);
     if (progId.empty())
         return;
     CreateKey(progId, description);
     CreateKey(progId + "\\Clsid", GuidToString(entry.ClassId));
-    CreateKey(ProgIdKey(entry), progId);
+    CreateKey(ProgIdKey(entry.ClassId), progId);
 }
 
 void UnregisterClass(const ClassEntry& entry) {
     const std::string progId = ProgIdOf(entry);
     if (!progId.empty()) {
-        platform::DeleteClassesKey(ProgIdKey(entry));
+        platform::DeleteClassesKey(ProgIdKey(entry.ClassId));
         platform::DeleteClassesKey(progId + "\\Clsid");
         platform::DeleteClassesKey(progId);
     }
-    platform::DeleteClassesKey(InprocServerKey(entry));
-    platform::DeleteClassesKey(ClassKey(entry));
+    platform::DeleteClassesKey(InprocServerKey(entry.ClassId));
+    platform::DeleteClassesKey(ClassKey(entry.ClassId));
 }
 
 } // namespace
 
-std::string ClassKey(const ClassEntry& entry) {
-    return "CLSID\\" + GuidToString(entry.ClassId);
+std::string ClassKey(const Guid& classId) {
+    return "CLSID\\" + GuidToString(classId);
 }
-std::string InprocServerKey(const ClassEntry& entry) {
-    return ClassKey(entry) + "\\InprocServer32";
+std::string InprocServerKey(const Guid& classId) {
+    return ClassKey(classId) + "\\InprocServer32";
 }
-std::string ProgIdKey(const ClassEntry& entry) {
-    return ClassKey(entry) + "\\ProgID";
+std::string ProgIdKey(const Guid& classId) {
+    return ClassKey(classId) + "\\ProgID";
 }
 
-std::string RegisteredLibraryPath(const std::string& path, ShortPathFunction shortPath) {
+std::string RegisteredLibraryPath(const Guid& classId) {
+    std::string path;
+    try {
+        platform::ReadClassesKeyDefault(InprocServerKey(classId), path);
+    } catch (...) {
+        // A registry that cannot be read names no file: whatever was read stays.
+    }
+    return path;
+}
+
+std::string LibraryPathToRegister(const std::string& path, ShortPathFunction shortPath) {
     if (path.find(' ') == std::string::npos)
         return path;
     std::string shortForm;

@@ -9,10 +9,14 @@
 
 namespace host {
 
-// The text registered as the library's file: its short (8.3) form when the path holds a blank.
+// The text to register as the library's file: its short (8.3) form when the path holds a blank.
 // Where the system gives no short form the long path is registered, which still names the file.
 using ShortPathFunction = bool (*)(const std::string& path, std::string& shortPath);
-std::string RegisteredLibraryPath(const std::string& path, ShortPathFunction shortPath);
+std::string LibraryPathToRegister(const std::string& path, ShortPathFunction shortPath);
+
+// The library file registered for the class, as registered; empty when the class is not
+// registered or the registry cannot be read. Never raises.
+std::string RegisteredLibraryPath(const Guid& classId);
 
 // Writes every class's keys, newest registration first. S_OK, or E_FAIL at the first key that
 // cannot be written; what was written before stays, the classes not yet visited stay unregistered.
@@ -21,8 +25,8 @@ HResult RegisterClasses(const ClassTable& classes, const std::string& libraryPat
 HResult UnregisterClasses(const ClassTable& classes);
 
 // The key names of one class.
-std::string ClassKey(const ClassEntry& entry);
-std::string InprocServerKey(const ClassEntry& entry);
-std::string ProgIdKey(const ClassEntry& entry);
+std::string ClassKey(const Guid& classId);
+std::string InprocServerKey(const Guid& classId);
+std::string ProgIdKey(const Guid& classId);
 
 } // namespace host

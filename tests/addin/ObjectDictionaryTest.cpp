@@ -10,16 +10,6 @@ namespace {
 
 using host::Variant;
 
-TEST(PickAliasName, EnglishBeforeTheCommaRussianAfterIt) {
-    using addin::TDudo1zAdazObject;
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"Enable,Включить", 0), u"Enable");
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"Enable,Включить", 1), u"Включить");
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"Enable,Включить", -7), u"Включить");
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"Enable", 0), u"Enable");
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"Enable", 1), u"");
-    EXPECT_EQ(TDudo1zAdazObject::PickAliasName(u"a,b,c", 1), u"b,c");
-}
-
 TEST_F(ObjectTest, EveryNameIsFoundByBothAliasesAndExactly) {
     int32_t count = 0;
     ASSERT_EQ(obj.GetNProps(count), host::HR_S_OK);

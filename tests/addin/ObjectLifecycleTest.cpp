@@ -1,5 +1,6 @@
 // Start-up, shut-down and the small host calls of the main object.
 #include "ObjectFixture.h"
+#include "addin/ClassIds.h"
 #include "addin/Settings.h"
 #include "common/ProductFile.h"
 #include "driver/DriverState.h"
@@ -164,7 +165,7 @@ TEST_F(ObjectTest, SmallHostCalls) {
     EXPECT_EQ(info.Elements()[0], host::Variant::Text(u"1000"));
     std::vector<host::Guid> pages;
     EXPECT_EQ(obj.GetPages(pages), host::HR_S_OK);
-    EXPECT_EQ(pages, std::vector<host::Guid>{host::PropertyPageClassId});
+    EXPECT_EQ(pages, std::vector<host::Guid>{addin::PropertyPageClassId});
 }
 
 #ifndef _WIN32

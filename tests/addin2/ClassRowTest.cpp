@@ -9,7 +9,7 @@ namespace {
 TEST(ClassRow, TheSecondObjectsRowMakesIt) {
     const host::ClassEntry* row = host::FindClassByProgId(addin::ServerClasses(), "AddIn.VEZUR1O1V");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->ClassId, host::SecondObjectClassId);
+    EXPECT_EQ(row->ClassId, addin::SecondObjectClassId);
     EXPECT_EQ(row->Interfaces,
               (std::vector<host::Guid>{host::LanguageExtenderId, host::InitDoneId, host::DispatchId}));
     ASSERT_NE(row->Factory, nullptr);

@@ -107,7 +107,7 @@ CallOutcome SecondObjectTest::Call(int32_t number, std::vector<Variant> args) {
     CallOutcome out;
     const auto method = uint8_t(number);
     std::size_t size =
-        method < addin2::MethodCount81 ? std::size_t(addin2::MethodItems81[method].NParams) : 0;
+        method < addin2::MethodCount81 ? std::size_t(addin2::MethodItems81[method].ParamCount) : 0;
     args.resize(std::max(size, args.size()));
     out.params = host::VectorParamArray(std::move(args));
     const std::string before = platform::GetCurrentDir();

@@ -5,9 +5,8 @@
 namespace {
 
 TEST(Guid, RegistryTextFormBothWays) {
-    EXPECT_EQ(host::GuidToString(host::MainObjectClassId), "{E16917B5-106F-42D9-9CB0-40BC11893676}");
-    EXPECT_EQ(host::GuidToString(host::SecondObjectClassId), "{0975617A-74E7-456C-9A56-7DCACD86150A}");
-    EXPECT_EQ(host::GuidToString(host::PropertyPageClassId), "{77343A2C-7321-4CB5-9182-B5D33D86476A}");
+    EXPECT_EQ(host::GuidToString(host::ExtWndsSupportId), "{EFE19EA0-09E4-11D2-A601-008048DA00DE}");
+    EXPECT_EQ(host::GuidToString(host::DispatchId), "{00020400-0000-0000-C000-000000000046}");
     auto parsed = host::GuidFromString("{3127ca40-446e-11ce-8135-00aa004bb851}");
     ASSERT_TRUE(parsed);
     EXPECT_EQ(*parsed, host::ErrorLogId);

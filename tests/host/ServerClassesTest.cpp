@@ -8,6 +8,15 @@
 namespace {
 
 using namespace host;
+using addin::MainObjectClassId;
+using addin::PropertyPageClassId;
+using addin::SecondObjectClassId;
+
+TEST(ServerClasses, TheClassIdentifiersInTheirRegistryForm) {
+    EXPECT_EQ(GuidToString(MainObjectClassId), "{E16917B5-106F-42D9-9CB0-40BC11893676}");
+    EXPECT_EQ(GuidToString(SecondObjectClassId), "{0975617A-74E7-456C-9A56-7DCACD86150A}");
+    EXPECT_EQ(GuidToString(PropertyPageClassId), "{77343A2C-7321-4CB5-9182-B5D33D86476A}");
+}
 
 TEST(ServerClasses, ThreeClassesInTheirRegistrationOrderWithoutFactoriesYet) {
     const ClassTable& classes = addin::ServerClasses();

@@ -117,6 +117,9 @@ TEST_F(ServerRegistration, TestClassesRoundTrip) {
     const std::string raw = "CLSID\\" + GuidToString(hosttest::NoProgIdClassId);
     EXPECT_EQ(Default(raw + "\\InprocServer32"), "C:\\zor\\zortestaddin.dll");
     EXPECT_FALSE(platform::ClassesKeyExists(raw + "\\ProgID"));
+    // An object finds its library by its class.
+    EXPECT_EQ(RegisteredLibraryPath(hosttest::NoProgIdClassId), "C:\\zor\\zortestaddin.dll");
+    EXPECT_EQ(RegisteredLibraryPath(hosttest::TestClassId), "C:\\zor\\zortestaddin.dll");
 
     // A key of someone else's under a class key keeps that key; the rest goes.
     ASSERT_TRUE(
@@ -127,12 +130,14 @@ TEST_F(ServerRegistration, TestClassesRoundTrip) {
     EXPECT_TRUE(platform::ClassesKeyExists("CLSID\\" + GuidToString(hosttest::PlainClassId)));
     EXPECT_FALSE(
         platform::ClassesKeyExists("CLSID\\" + GuidToString(hosttest::PlainClassId) + "\\InprocServer32"));
+    EXPECT_EQ(RegisteredLibraryPath(hosttest::PlainClassId), "") << "its class key without the library";
+    EXPECT_EQ(RegisteredLibraryPath(hosttest::TestClassId), "");
     platform::DeleteClassesKey("CLSID\\" + GuidToString(hosttest::PlainClassId) + "\\Other");
     EXPECT_EQ(UnregisterClasses(classes), HR_S_OK);
     EXPECT_FALSE(platform::ClassesKeyExists("CLSID\\" + GuidToString(hosttest::PlainClassId)));
 }
 
-TEST(RegisteredLibraryPath, ShortFormOnlyForAPathWithABlank) {
+TEST(LibraryPathToRegister, ShortFormOnlyForAPathWithABlank) {
     struct Case {
         const char* Name;
         std::string Path;
@@ -161,7 +166,7 @@ TEST(RegisteredLibraryPath, ShortFormOnlyForAPathWithABlank) {
          "C:\\Program Files\\zor\\dudo1zadaz.dll"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RegisteredLibraryPath(c.Path, c.Short), c.Expected) << c.Name;
+        EXPECT_EQ(LibraryPathToRegister(c.Path, c.Short), c.Expected) << c.Name;
 }
 
 } // namespace

@@ -36,8 +36,6 @@ public:
 private:
     nlohmann::ordered_json Execute(const nlohmann::ordered_json& call);
     void Print(const nlohmann::ordered_json& line);
-    // args with every {"saved": name} replaced by the value kept under the name.
-    nlohmann::ordered_json Substituted(const nlohmann::ordered_json& args) const;
     Hosted& hosted_;
     std::ostream& out_;
     std::map<std::string, nlohmann::ordered_json> saved_;

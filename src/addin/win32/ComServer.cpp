@@ -33,7 +33,7 @@ HRESULT RegisterServer(const host::ClassTable& classes) {
         std::string path = platform::ThisModuleFileName();
         if (path.empty())
             return E_FAIL;
-        return host::RegisterClasses(classes, host::RegisteredLibraryPath(path, platform::ShortPathName));
+        return host::RegisterClasses(classes, host::LibraryPathToRegister(path, platform::ShortPathName));
     });
 }
 

@@ -1,5 +1,6 @@
 // "AddIn.zor100" from the product library through real COM: its interface table, the answers of
 // IDispatch and ISpecifyPropertyPages, and its names from the library's string table.
+#include "addin/ClassIds.h"
 #include "host/win32/ComFixture.h"
 #include "zorhost/win32/HarnessConnection.h"
 
@@ -14,7 +15,7 @@ protected:
         ComTest::SetUp();
         ASSERT_TRUE(product.Loaded()) << ZOR_PRODUCT_FILE;
         IClassFactory* factory = nullptr;
-        ASSERT_EQ(product.GetClassObject(host::MainObjectClassId, IID_IClassFactory,
+        ASSERT_EQ(product.GetClassObject(addin::MainObjectClassId, IID_IClassFactory,
                                          reinterpret_cast<void**>(&factory)),
                   S_OK);
         ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&object)), S_OK);
@@ -76,7 +77,7 @@ TEST_F(MainObjectCom, ThePropertyPageListIsOneClassIdFromTheTaskAllocator) {
     CAUUID list{};
     ASSERT_EQ(pages->GetPages(&list), S_OK);
     ASSERT_EQ(list.cElems, 1u);
-    EXPECT_TRUE(IsEqualGUID(list.pElems[0], ToIid(host::PropertyPageClassId)));
+    EXPECT_TRUE(IsEqualGUID(list.pElems[0], ToIid(addin::PropertyPageClassId)));
     CoTaskMemFree(list.pElems);
     pages->Release();
 }

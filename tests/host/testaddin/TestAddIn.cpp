@@ -243,7 +243,7 @@ HResult TestAddIn::CallAsFunc(int32_t number, Variant& result, host::ParamArray&
 }
 
 HResult TestAddInWithPages::GetPages(std::vector<host::Guid>& pages) {
-    pages = {host::PropertyPageClassId};
+    pages = {TestPageClassId};
     return HR_S_OK;
 }
 

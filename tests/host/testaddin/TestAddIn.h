@@ -56,7 +56,12 @@ private:
     std::shared_ptr<host::HostInterface> errorLog_, asyncEvent_, extWnds_;
 };
 
-// The same object, also naming the property page class as its one page.
+// The page TestAddInWithPages names: the product's page, so that a host shown the test object
+// finds a page that is registered.
+constexpr host::Guid TestPageClassId{
+    0x77343A2C, 0x7321, 0x4CB5, {0x91, 0x82, 0xB5, 0xD3, 0x3D, 0x86, 0x47, 0x6A}};
+
+// The same object, also naming that page as its one page.
 class TestAddInWithPages : public TestAddIn, public host::ISpecifyPropertyPages {
 public:
     host::HResult GetPages(std::vector<host::Guid>& pages) override;

@@ -230,7 +230,7 @@ TEST_F(AddInAdapter, PagesAreAllocatedForTheHostToFree) {
     CAUUID pages{};
     ASSERT_EQ(specify->GetPages(&pages), S_OK);
     ASSERT_EQ(pages.cElems, 1u);
-    EXPECT_EQ(zor1c::FromIid(pages.pElems[0]), host::PropertyPageClassId);
+    EXPECT_EQ(zor1c::FromIid(pages.pElems[0]), hosttest::TestPageClassId);
     CoTaskMemFree(pages.pElems);
     EXPECT_EQ(specify->GetPages(nullptr), E_POINTER);
     specify->Release();

@@ -10,6 +10,7 @@
 //
 // After the connection test it writes "<marker-folder>\shown" and waits (at most 60 s) for
 // "<marker-folder>\shot", so a screenshot can be taken of the page as the user sees it then.
+#include "addin/ClassIds.h"
 #include "addin/win32/PropPageForm.h"
 #include "host/Guid.h"
 #include "host/win32/ComObject.h"
@@ -237,7 +238,7 @@ void WaitForScreenshot(const Session& s) {
 }
 
 bool StartMainObject(Session& s) {
-    HRESULT made = CoCreateInstance(zor1c::ToIid(host::MainObjectClassId), nullptr, CLSCTX_INPROC_SERVER,
+    HRESULT made = CoCreateInstance(zor1c::ToIid(addin::MainObjectClassId), nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IUnknown, reinterpret_cast<void**>(&s.mainObject));
     if (FAILED(made)) {
         std::printf("note: no main object (0x%08lX): the page shows that the component has not started\n",
@@ -417,7 +418,7 @@ void CheckNotStarted(Session& s) {
 }
 
 void HostThePage(Session& s) {
-    HRESULT made = CoCreateInstance(zor1c::ToIid(host::PropertyPageClassId), nullptr, CLSCTX_INPROC_SERVER,
+    HRESULT made = CoCreateInstance(zor1c::ToIid(addin::PropertyPageClassId), nullptr, CLSCTX_INPROC_SERVER,
                                     IID_IPropertyPage, reinterpret_cast<void**>(&s.page));
     Check(made == S_OK, "the page is made from its class identifier");
     if (FAILED(made))
@@ -462,7 +463,7 @@ void HostThePage(Session& s) {
 }
 
 void OpenInTheSystemsFrame(Session& s) {
-    CLSID pageClass = zor1c::ToIid(host::PropertyPageClassId);
+    CLSID pageClass = zor1c::ToIid(addin::PropertyPageClassId);
     IUnknown* objects[] = {s.mainObject ? s.mainObject : &s.standIn};
     std::atomic<bool> pageSeen{false};
     {

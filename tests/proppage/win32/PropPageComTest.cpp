@@ -3,6 +3,7 @@
 // refused write leaving it other than as an HRESULT.
 // The fixture before the system's header, whose macros would rename its constants.
 #include "../PageFixture.h"
+#include "addin/ClassIds.h"
 // clang-format off
 #include "addin/win32/PropPageForm.h"
 #include "addin/win32/PropPageObject.h"
@@ -202,7 +203,7 @@ TEST_F(PropPageCom, TheProductsFactoryMakesThePage) {
     ASSERT_TRUE(get);
     IClassFactory* factory = nullptr;
     ASSERT_EQ(
-        get(zor1c::ToIid(host::PropertyPageClassId), IID_IClassFactory, reinterpret_cast<void**>(&factory)),
+        get(zor1c::ToIid(addin::PropertyPageClassId), IID_IClassFactory, reinterpret_cast<void**>(&factory)),
         S_OK);
     IPropertyPage* page = nullptr;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPropertyPage, reinterpret_cast<void**>(&page)), S_OK);
