@@ -3,6 +3,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
+#include "platform/Module.h"
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
@@ -64,7 +65,7 @@ void ObjectStartUp::SetupDataFolder() const {
 
 void ObjectStartUp::StartTrace(const std::string& libraryFile) const {
     tracelog::SetupTraceFolder();
-    tracelog::ComponentVersion = tracelog::GetFileVersionText(libraryFile);
+    tracelog::ComponentVersion = tracelog::GetFileVersionText(platform::ComponentVersionFile(libraryFile));
     tracelog::WriteTrace("Создание объекта компоненты. Версия "_cp + tracelog::ComponentVersion);
 }
 

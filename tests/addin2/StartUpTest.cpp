@@ -12,6 +12,8 @@
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
 
+#include <fstream>
+
 namespace addin2test {
 namespace {
 
@@ -155,17 +157,27 @@ public:
     testsupport::ScopedConfigHome configHome{config.Path()};
 };
 
-TEST_F(Version, TheRegisteredLibrarysVersionOrNothing) {
+// Natively a program may link the objects without registering them: then the program, which
+// carries the version block with them, gives the version.
+TEST_F(Version, TheRegisteredLibrarysVersionOrTheProgramsOwn) {
     EXPECT_EQ(addin2::GetSecondComponentFileName(), "");
     ASSERT_EQ(obj->Init(&connection), HR_S_OK);
-    EXPECT_EQ(Call(MGetVersion, {}).result, T(""));
-    EXPECT_EQ(TraceLines().back(), FirstLine);
+    EXPECT_EQ(Call(MGetVersion, {}).result, T(testsupport::ProjectVersion()));
+    EXPECT_EQ(TraceLines().back(), FirstLine + testsupport::ProjectVersion());
 
     ASSERT_TRUE(platform::CreateClassesKey(Key, testsupport::ProductFile()));
     EXPECT_EQ(addin2::GetSecondComponentFileName(), testsupport::ProductFile());
     ASSERT_EQ(obj->Init(&connection), HR_S_OK);
     EXPECT_EQ(Call(MGetVersion, {}).result, T(testsupport::ProjectVersion()));
     EXPECT_EQ(TraceLines().back(), FirstLine + testsupport::ProjectVersion());
+
+    // A registered file without a version block has no version, whatever the program carries.
+    const std::string plain = config.Path() + "/plain.so";
+    std::ofstream(plain) << "no version here";
+    ASSERT_TRUE(platform::CreateClassesKey(Key, plain));
+    ASSERT_EQ(obj->Init(&connection), HR_S_OK);
+    EXPECT_EQ(Call(MGetVersion, {}).result, T(""));
+    EXPECT_EQ(TraceLines().back(), FirstLine);
 }
 #endif
 

@@ -20,12 +20,7 @@ done
 e2e_on_exit unregister_dll "$product_dll"
 check "regsvr32 dudo1zadaz.dll" register_dll "$product_dll"
 
-cat >"$work/receipt.json" <<'JSON'
-{"header": ["МАГАЗИН"], "footer": ["СПАСИБО"],
- "lines": [{"name": "Молоко", "price": 12.5, "quantity": 1, "department": 1},
-           {"name": "Хлеб", "price": 3.2, "quantity": 2.5, "department": 2}]}
-JSON
-python3 scripts/receipt-tables.py "$work/tables" "$work/receipt.json"
+sample_tables "$work/tables"
 
 # The calls with what each must answer: the scripts and the expected lines come from one table.
 python3 - "$work" "$(win_path "$work/tables")" <<'PY'

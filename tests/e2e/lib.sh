@@ -147,6 +147,17 @@ PY
   ); then pass "$what"; else fail "$what"; echo "    $report"; fi
 }
 
+# sample_tables DIR: the main object's receipt tables, DOS 866, of a sale of two lines (one with a
+# quantity) with a header and a footer line.
+sample_tables() {
+  cat >"$e2e_work/sample-receipt.json" <<'JSON'
+{"header": ["МАГАЗИН"], "footer": ["СПАСИБО"],
+ "lines": [{"name": "Молоко", "price": 12.5, "quantity": 1, "department": 1},
+           {"name": "Хлеб", "price": 3.2, "quantity": 2.5, "department": 2}]}
+JSON
+  python3 "$e2e_root/scripts/receipt-tables.py" "$1" "$e2e_work/sample-receipt.json"
+}
+
 # start_sim MODEL NET PORT [ZORSIM ARGS...]: zorsim on a pseudo-terminal, mapped to COM<PORT> of
 # the prefix; stopped at exit.
 start_sim() {

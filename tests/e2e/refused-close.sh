@@ -41,12 +41,7 @@ fi
 e2e_on_exit unregister_dll "$product_dll"
 check "regsvr32 dudo1zadaz.dll" register_dll "$product_dll"
 
-cat >"$work/receipt.json" <<'JSON'
-{"header": ["МАГАЗИН"], "footer": ["СПАСИБО"],
- "lines": [{"name": "Молоко", "price": 12.5, "quantity": 1, "department": 1},
-           {"name": "Хлеб", "price": 3.2, "quantity": 2.5, "department": 2}]}
-JSON
-python3 "$e2e_root/scripts/receipt-tables.py" "$work/tables" "$work/receipt.json"
+sample_tables "$work/tables"
 
 # The calls of each object for a first close that is closed or refused, OBJECT-OUTCOME.script,
 # and next to them, OBJECT-OUTCOME.want, the answer each call must give (null: any, as long as

@@ -36,6 +36,10 @@ std::string ThisModuleFileName() {
     return Utf8ToCp1251(full);
 }
 
+std::string ComponentVersionFile(const std::string& registeredLibrary) {
+    return registeredLibrary.empty() ? ThisModuleFileName() : registeredLibrary;
+}
+
 bool ShortPathName(const std::string&, std::string&) {
     return false;
 }

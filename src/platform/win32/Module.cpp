@@ -24,6 +24,10 @@ std::string ThisModuleFileName() {
     return std::string(path, length);
 }
 
+std::string ComponentVersionFile(const std::string& registeredLibrary) {
+    return registeredLibrary;
+}
+
 bool ShortPathName(const std::string& path, std::string& shortPath) {
     DWORD size = GetShortPathNameA(path.c_str(), nullptr, 0);
     if (size == 0)
