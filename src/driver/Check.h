@@ -69,6 +69,7 @@ private:
     bool AfterClose();
     enum class CloseWaitEnd { Closed, Open, Unanswered }; // Unanswered: its last status read failed
     CloseWaitEnd CloseWait(bool Again);
+    CloseWaitEnd LookForClose();
     bool CloseSeen();
     bool AwaitAnswer(uint32_t Start);
     // The register's state after a step that may have taken effect; Waited tells that the register
@@ -79,7 +80,7 @@ private:
     bool SanctionTaken();
     bool StateLeft(int32_t State);
 
-    bool ClosedBehindUnseenRefusal(int32_t JournalNext);
+    bool ClosedBehindUnseenRefusal();
 
     TZOR100K* driver_;
     // The journal's first free slot as this attempt's readiness check found it (0: not read); the

@@ -42,6 +42,8 @@ bool LeftItsTotal(int32_t state) {
     }
 }
 
+constexpr int32_t NoState = -1; // no state code of the status answer
+
 bool IsClosedState(int32_t state) {
     return state == StateClosed || state == StateClosedToo;
 }
@@ -150,8 +152,11 @@ bool TCheck::CheckKkmReady() {
     }
     int32_t slots = 0;
     bool counted = CountControlTapeRecords(k, slots);
-    if (counted && ClosedBehindUnseenRefusal(slots))
-        return false;
+    if (counted) {
+        journalNext_ = slots;
+        if (ClosedBehindUnseenRefusal())
+            return false;
+    }
     if (counted && slots > EJSlots) {
         LastError = ErrTapeDue;
         return false;
@@ -177,9 +182,8 @@ bool TCheck::FailStep() const {
 // A refused close whose state could not be read may have been a close the register took: its
 // receipt then has its slot in the journal, which the readiness check of the next attempt reads
 // anyway. A journal that grew since the refused attempt's own readiness check tells.
-bool TCheck::ClosedBehindUnseenRefusal(int32_t JournalNext) {
-    journalNext_ = JournalNext;
-    closedMeanwhile_ = journalBeforeUnseenRefusal_ > 0 && JournalNext > journalBeforeUnseenRefusal_;
+bool TCheck::ClosedBehindUnseenRefusal() {
+    closedMeanwhile_ = journalBeforeUnseenRefusal_ > 0 && journalNext_ > journalBeforeUnseenRefusal_;
     journalBeforeUnseenRefusal_ = 0;
     return closedMeanwhile_;
 }
@@ -315,10 +319,10 @@ bool TCheck::FinishOnKkm() {
             // or the close sent again after its answer was lost). Only the state read now, before
             // the run leaves work mode, can tell: a register may drop an open receipt on work
             // mode 0 and report the same state idle as closed.
-            int32_t state = -1;
+            int32_t state = NoState; // a look that reads nothing leaves it
             if (LastError == ErrNotReady && CloseTakenAfterAll(state))
                 return AfterClose();
-            if (LastError == ErrNotReady && state == -1)
+            if (LastError == ErrNotReady && state == NoState)
                 journalBeforeUnseenRefusal_ = journalNext_;
             k.ReportError();
             k.SetWorkMode(0);
@@ -356,17 +360,21 @@ TCheck::CloseWaitEnd TCheck::CloseWait(bool Again) {
         }
     }
     // A sanction of the last round that the register took may have closed the receipt.
-    if (sanctioned) {
-        int32_t state = 0;
-        bool waited = false;
-        if (!ReadStateAfterStep(state, waited))
-            return CloseWaitEnd::Unanswered;
-        if (IsClosedState(state)) {
-            WriteTrace("Чек закрыт на кассе"_cp);
-            return CloseWaitEnd::Closed;
-        }
-    }
+    if (sanctioned)
+        return LookForClose();
     return answered ? CloseWaitEnd::Open : CloseWaitEnd::Unanswered;
+}
+
+// One look, waiting for a register that does not answer, whether the receipt is closed.
+TCheck::CloseWaitEnd TCheck::LookForClose() {
+    int32_t state = 0;
+    bool waited = false;
+    if (!ReadStateAfterStep(state, waited))
+        return CloseWaitEnd::Unanswered;
+    if (!IsClosedState(state))
+        return CloseWaitEnd::Open;
+    WriteTrace("Чек закрыт на кассе"_cp);
+    return CloseWaitEnd::Closed;
 }
 
 // The close wait, once more for a receipt that the register took and is still closing, and again
@@ -387,12 +395,7 @@ bool TCheck::CloseSeen() {
         if (end != CloseWaitEnd::Unanswered)
             return end == CloseWaitEnd::Closed;
     }
-    int32_t state = 0;
-    bool waited = false;
-    if (!ReadStateAfterStep(state, waited) || !IsClosedState(state))
-        return false;
-    WriteTrace("Чек закрыт на кассе"_cp);
-    return true;
+    return LookForClose() == CloseWaitEnd::Closed;
 }
 
 // Waits for the register to answer memory reads again, as it does once it has printed: True when

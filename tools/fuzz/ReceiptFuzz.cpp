@@ -8,6 +8,7 @@
 #include "ReceiptInput.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
+#include "driver/Waits.h"
 #include "driver/ZOR100KClass.h"
 #include "tracelog/TraceLog.h"
 #include "zorsim/Commands.h"
@@ -184,7 +185,7 @@ void FillReceipt(driver::TCheck& check, uint8_t registerByte, uint8_t receiptByt
 
 // The print wait's limit: a register silent for longer is a dead line to the driver.
 uint32_t DeadLine(int32_t lines) {
-    return uint32_t(lines) * 1300 + 10700;
+    return uint32_t(lines) * driver::Waits::PrintTimePerLine + driver::Waits::PrintTimeBase;
 }
 
 std::string Answer(bool ok) {
@@ -197,11 +198,16 @@ struct Outcome {
     bool deadLine;      // blind past the print wait's limit meanwhile
 };
 
-// ZOR_RECEIPT_FUZZ_VERBOSE=1 lists every frame with its time, to read a finding by.
-void ListFrames(const sim::Line& line) {
-    if (!std::getenv("ZOR_RECEIPT_FUZZ_VERBOSE"))
+// ZOR_RECEIPT_FUZZ_VERBOSE=1 lists every frame from the first one not yet listed, with its time,
+// to read a finding by.
+void ListFrames(const sim::Line& line, std::size_t& listed) {
+    const auto& log = line.Log();
+    if (!std::getenv("ZOR_RECEIPT_FUZZ_VERBOSE")) {
+        listed = log.size();
         return;
-    for (const sim::LoggedFrame& f : line.Log()) {
+    }
+    for (; listed < log.size(); ++listed) {
+        const sim::LoggedFrame& f = log[listed];
         std::fprintf(stderr, "%8u %s", unsigned(f.tick), f.parity == sim::Parity::Mark ? "@" : " ");
         for (uint8_t b : f.bytes)
             std::fprintf(stderr, " %02X", unsigned(b));
@@ -258,13 +264,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         FaultPlan plan(reg, ReadEvents(std::span<const uint8_t>(data + 2, size - 2)));
         FillReceipt(*k.Check, registerByte, receiptByte);
 
+        std::size_t listed = line.Log().size();
         Outcome first = RunPrint(*k.Check, line, reg, plan);
-        ListFrames(line);
+        ListFrames(line, listed);
         Judge(first, "Print", false);
         if (!first.ok) {
             // The cashier prints the same receipt again.
             Outcome retry = RunPrint(*k.Check, line, reg, plan);
-            ListFrames(line);
+            ListFrames(line, listed);
             Judge(retry, "the retry", first.deadLine);
             if (!first.deadLine && first.closed + retry.closed > 1)
                 fuzz::Finding("one sale closed " + std::to_string(first.closed + retry.closed) + " receipts");
