@@ -3,6 +3,7 @@
 // object and the receipt run that enters it into the register.
 #include "driver/Protocol.h"
 #include "driver/SaleSlot.h"
+#include "driver/UnseenClose.h"
 
 #include <array>
 #include <cstdint>
@@ -65,13 +66,15 @@ private:
     bool FailStep() const;
 
     // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print
-    // wait and the clearing.
-    bool AfterClose();
+    // wait and the clearing. CloseKnown: the journal showed the close, so a wait that does not
+    // see it does not fail the receipt.
+    bool AfterClose(bool CloseKnown = false);
     enum class CloseWaitEnd { Closed, Open, Unanswered }; // Unanswered: its last status read failed
     CloseWaitEnd CloseWait(bool Again);
     CloseWaitEnd LookForClose();
     bool CloseSeen();
     bool AwaitAnswer(uint32_t Start);
+    bool PollWithinPrintLimit(uint32_t Start) const;
     // The register's state after a step that may have taken effect; Waited tells that the register
     // had to be waited for first.
     bool ReadStateAfterStep(int32_t& State, bool& Waited);
@@ -80,15 +83,19 @@ private:
     bool SanctionTaken();
     bool StateLeft(int32_t State);
 
-    bool ClosedBehindUnseenRefusal();
+    // The journal against a close of this receipt that went out unseen (UnseenClose.h).
+    enum class JournalVerdict { Nothing, Closed, Unreadable };
+    JournalVerdict LookInJournal(bool Counted);
+    void CloseGoesOut();
+    bool GoOnFromTheClose();
 
     TZOR100K* driver_;
-    // The journal's first free slot as this attempt's readiness check found it (0: not read); the
-    // same of an attempt whose refused close could not be looked at; and whether the next
-    // attempt's journal showed that close taken.
+    // The journal's first free slot as this attempt's readiness check found it (0: not read), and
+    // whether that check found this receipt closed by an earlier close nobody saw.
     int32_t journalNext_ = 0;
-    int32_t journalBeforeUnseenRefusal_ = 0;
-    bool closedMeanwhile_ = false;
+    bool closedUnseen_ = false;
+    // Kept across the attempts and the calls of Print, until the journal decides.
+    UnseenClose unseenClose_;
 };
 
 // Number of the register's first free electronic-journal slot: 1 for an empty journal, 2001 for a

@@ -57,6 +57,7 @@ namespace EJSlot {
 constexpr std::size_t Status = 0, CashierSection = 1, Discount = 2, Sum = 3, Hour = 7, Minute = 8,
                       Checksum = 10;
 constexpr uint8_t FlagBit = 0x80, CashlessBit = 0x40, OperationMask = 0x0F;
+constexpr uint8_t OperationSale = 0x0, OperationReturn = 0x2; // of a receipt's slot
 constexpr uint8_t DiscountSign = 0x80, DiscountMask = 0x7F;
 } // namespace EJSlot
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace driver {
 
@@ -152,10 +153,18 @@ bool TCheck::CheckKkmReady() {
     }
     int32_t slots = 0;
     bool counted = CountControlTapeRecords(k, slots);
-    if (counted) {
+    if (counted)
         journalNext_ = slots;
-        if (ClosedBehindUnseenRefusal())
-            return false;
+    switch (LookInJournal(counted)) {
+    case JournalVerdict::Closed:
+        closedUnseen_ = true;
+        return false;
+    case JournalVerdict::Unreadable:
+        WriteTrace("ERROR Электронный журнал не прочитан: чек прошлой попытки мог быть закрыт"_cp);
+        LastError = ErrInterface;
+        return false;
+    case JournalVerdict::Nothing:
+        break;
     }
     if (counted && slots > EJSlots) {
         LastError = ErrTapeDue;
@@ -179,18 +188,53 @@ bool TCheck::FailStep() const {
     return Fail(ErrInterface);
 }
 
-// A refused close whose state could not be read may have been a close the register took: its
-// receipt then has its slot in the journal, which the readiness check of the next attempt reads
-// anyway. A journal that grew since the refused attempt's own readiness check tells.
-bool TCheck::ClosedBehindUnseenRefusal() {
-    closedMeanwhile_ = journalBeforeUnseenRefusal_ > 0 && journalNext_ > journalBeforeUnseenRefusal_;
-    journalBeforeUnseenRefusal_ = 0;
-    return closedMeanwhile_;
+// A close of this receipt that went out unseen was taken when the journal grew by exactly its slot
+// and that slot, read whole, holds this receipt. A journal that shows nothing, grew by more or
+// holds another receipt there, and another receipt, end the evidence; a journal that cannot be
+// read keeps it, and the receipt is not entered again meanwhile.
+TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
+    std::optional<int32_t> slot = unseenClose_.SlotOf(ReceiptIdentity::Of(*this));
+    if (!slot) {
+        unseenClose_.Clear();
+        return JournalVerdict::Nothing;
+    }
+    if (!Counted)
+        return JournalVerdict::Unreadable;
+    if (journalNext_ != *slot + 1) {
+        unseenClose_.Clear();
+        return JournalVerdict::Nothing;
+    }
+    JournalSlotBytes bytes{};
+    const int32_t error = LastError;
+    const TZOR100K::SlotRead read = driver_->ReadJournalSlot(uint16_t(*slot), bytes);
+    LastError = error;
+    if (read == TZOR100K::SlotRead::ReadFailed || read == TZOR100K::SlotRead::ChecksumWrong)
+        return JournalVerdict::Unreadable;
+    if (read == TZOR100K::SlotRead::Whole && unseenClose_.Holds(bytes))
+        return JournalVerdict::Closed;
+    unseenClose_.Clear();
+    return JournalVerdict::Nothing;
+}
+
+// From here until a state decides, the receipt may close where nobody sees it.
+void TCheck::CloseGoesOut() {
+    if (journalNext_ > 0)
+        unseenClose_.Arm(journalNext_, ReceiptIdentity::Of(*this));
+}
+
+// The journal holds this receipt, closed by a close whose outcome nobody saw: the run goes on
+// from that close, in the work mode the close left the register in.
+bool TCheck::GoOnFromTheClose() {
+    WriteTrace("Чек уже закрыт на кассе (найден в электронном журнале), повторно не вводится"_cp);
+    if (!driver_->SetWorkMode(2))
+        return FailStep();
+    return AfterClose(true);
 }
 
 bool TCheck::SendToKkm(bool CheckFirst) {
     TZOR100K& k = *driver_;
     journalNext_ = 0;
+    closedUnseen_ = false;
 
     Cash = 0; // never entered into the register
     int32_t step = ProgressStep(Count);
@@ -201,7 +245,7 @@ bool TCheck::SendToKkm(bool CheckFirst) {
         return FailStep();
     platform::Sleep(Waits::ResetPause);
     if (CheckFirst && !CheckKkmReady()) {
-        if (!closedMeanwhile_)
+        if (!closedUnseen_)
             k.ReportError();
         return false;
     }
@@ -311,6 +355,7 @@ bool TCheck::FinishOnKkm() {
     // 2. The close, cashless or by the print key. A close whose answer or echo was lost is not
     // sent again before the register shows that it has not taken it.
     auto closeTaken = [this] { return CloseTaken(); };
+    CloseGoesOut();
     if (Credit) {
         WriteTrace("Безналичный чек"_cp);
         auto sanctionTaken = [this] { return StateLeft(StateCreditCloseSanction); };
@@ -318,12 +363,13 @@ bool TCheck::FinishOnKkm() {
             // A refusal may come for a close the register took (its answer corrupted on the way,
             // or the close sent again after its answer was lost). Only the state read now, before
             // the run leaves work mode, can tell: a register may drop an open receipt on work
-            // mode 0 and report the same state idle as closed.
+            // mode 0 and report the same state idle as closed. A receipt still at its total was
+            // refused; one that could not be looked at is left to the journal.
             int32_t state = NoState; // a look that reads nothing leaves it
             if (LastError == ErrNotReady && CloseTakenAfterAll(state))
                 return AfterClose();
-            if (LastError == ErrNotReady && state == NoState)
-                journalBeforeUnseenRefusal_ = journalNext_;
+            if (LastError == ErrNotReady && state != NoState)
+                unseenClose_.Clear();
             k.ReportError();
             k.SetWorkMode(0);
             return false;
@@ -398,36 +444,44 @@ bool TCheck::CloseSeen() {
     return LookForClose() == CloseWaitEnd::Closed;
 }
 
+// One poll of the print wait: its pause, then whether the print-time limit counted from Start
+// still allows a look.
+bool TCheck::PollWithinPrintLimit(uint32_t Start) const {
+    const uint32_t limit = uint32_t(Count) * Waits::PrintTimePerLine + Waits::PrintTimeBase;
+    platform::Sleep(Waits::PrintPoll);
+    return platform::TickCount() - Start <= limit;
+}
+
 // Waits for the register to answer memory reads again, as it does once it has printed: True when
 // it did within the print-time limit counted from Start. The failing reads of the wait leave no
 // trace lines.
 bool TCheck::AwaitAnswer(uint32_t Start) {
     TZOR100K& k = *driver_;
     TraceSwitchOff traceOff;
-    uint32_t limit = uint32_t(Count) * Waits::PrintTimePerLine + Waits::PrintTimeBase;
-    for (;;) {
-        platform::Sleep(Waits::PrintPoll);
-        if (platform::TickCount() - Start > limit)
-            return false;
+    while (PollWithinPrintLimit(Start)) {
         uint8_t byte = 0;
         if (k.ReadExtRAM(0, 1, std::span<uint8_t>(&byte, 1)))
             return true;
     }
+    return false;
 }
 
-// A register that does not answer right after a step is usually printing: it is waited for as
-// the print wait does, and its state is asked again each time it answers until that wait's limit,
-// so that one answer lost on the way does not decide. Every decision looks again, also after a
-// look that found the line dead: a register that answers its selection again may have taken a
-// step sent meanwhile. LastError stays as the step left it.
+// A register that does not answer right after a step is usually printing: its state is asked
+// again at every poll of the print wait until that wait's limit, so that one answer lost on the
+// way does not decide, whether or not it answers memory reads meanwhile. Every decision looks
+// again, also after a look that found the line dead: a register that answers its selection again
+// may have taken a step sent meanwhile. LastError stays as the step left it.
 bool TCheck::ReadStateAfterStep(int32_t& State, bool& Waited) {
     TZOR100K& k = *driver_;
     int32_t error = LastError;
     TKKMStatus status;
     bool read = k.GetKKMStatus(status);
     Waited = !read;
-    for (uint32_t start = platform::TickCount(); !read && AwaitAnswer(start);)
-        read = k.GetKKMStatus(status);
+    if (!read) {
+        TraceSwitchOff traceOff;
+        for (uint32_t start = platform::TickCount(); !read && PollWithinPrintLimit(start);)
+            read = k.GetKKMStatus(status);
+    }
     LastError = error;
     if (read)
         State = status.State;
@@ -468,13 +522,13 @@ bool TCheck::SanctionTaken() {
     return ReadStateAfterStep(state, waited) && (waited || !LeftItsTotal(state));
 }
 
-bool TCheck::AfterClose() {
+bool TCheck::AfterClose(bool CloseKnown) {
     TZOR100K& k = *driver_;
 
     // 3. Wait until the register reports the receipt closed; once more for a receipt that is
     // still closing.
     WriteTrace("Ожидание вывода чека на кассе"_cp);
-    if (!CloseSeen()) {
+    if (!CloseSeen() && !CloseKnown) {
         WriteTrace("Нет закрытия чека на кассе"_cp);
         LastError = ErrNoClose;
         k.ReportError();
@@ -482,6 +536,7 @@ bool TCheck::AfterClose() {
     }
 
     // 4. The receipt is closed: the answer is True from here on.
+    unseenClose_.Clear();
     LastError = ErrOk;
     platform::Sleep(Waits::SanctionPause);
     auto sanctionTaken = [this] { return SanctionTaken(); };
@@ -520,11 +575,9 @@ bool TCheck::AfterClose() {
 }
 
 bool TCheck::Print(bool CheckFirst) {
-    journalBeforeUnseenRefusal_ = 0;
-    closedMeanwhile_ = false;
     for (int attempt = 0; attempt < Waits::PrintAttempts; ++attempt) {
         if (!SendToKkm(CheckFirst))
-            return closedMeanwhile_ && AfterClose();
+            return closedUnseen_ && GoOnFromTheClose();
         if (FinishOnKkm())
             return true;
         if (LastError != ErrNotReady)

@@ -12,6 +12,8 @@ struct TSaleSlot {
     Money Price;            // roubles; the buffer keeps it rounded to 2 decimals
     Money Quantity;         // the buffer keeps it rounded to 3 decimals
     int32_t Department = 0; // 1..8
+
+    bool operator==(const TSaleSlot&) const = default;
 };
 
 } // namespace driver

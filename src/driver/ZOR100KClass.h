@@ -8,6 +8,7 @@
 #include "driver/Models.h"
 #include "driver/Protocol.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -100,6 +101,10 @@ public:
                     int32_t& Second);
     bool GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, int32_t& Cashier, int32_t& Disc,
                    int32_t& Hour, int32_t& Minute, int32_t& Credit, double& Sum, bool& Flag);
+    // One journal slot's bytes, read again until its checksum is right (three reads at most). It
+    // reports nothing; LastError as the last read left it.
+    enum class SlotRead { Whole, Free, ReadFailed, ChecksumWrong };
+    SlotRead ReadJournalSlot(uint16_t SlotNumber, std::array<uint8_t, EJSlotBytes>& Bytes);
 
 private:
     bool Recognize();

@@ -150,28 +150,37 @@ bool TZOR100K::GetTimeKKM(int32_t& Year, int32_t& Month, int32_t& Day, int32_t& 
     return true;
 }
 
+TZOR100K::SlotRead TZOR100K::ReadJournalSlot(uint16_t SlotNumber, std::array<uint8_t, EJSlotBytes>& Bytes) {
+    // The slot number is not tested against the journal's size; the address wraps.
+    const uint16_t address = uint16_t(EJBase + (SlotNumber - 1) * EJSlotBytes);
+    for (int read = 1; read <= Waits::SlotReads; ++read) {
+        if (!ReadEEPROM(address, EJSlotBytes, Bytes))
+            return SlotRead::ReadFailed;
+        if (Bytes[EJSlot::Status] == EJFreeSlot)
+            return SlotRead::Free;
+        if (SlotChecksumRight(Bytes))
+            return SlotRead::Whole;
+    }
+    return SlotRead::ChecksumWrong;
+}
+
 bool TZOR100K::GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, int32_t& Cashier,
                          int32_t& Disc, int32_t& Hour, int32_t& Minute, int32_t& Credit, double& Sum,
                          bool& Flag) {
-    // The slot number is not tested against the journal's size; the address wraps.
-    const uint16_t address = uint16_t(EJBase + (SlotNumber - 1) * EJSlotBytes);
     std::array<uint8_t, EJSlotBytes> s{};
-    for (int read = 1;; ++read) {
-        if (!ReadEEPROM(address, EJSlotBytes, s)) {
-            ReportError();
-            return false;
-        }
-        if (s[EJSlot::Status] == EJFreeSlot) {
-            LastError = ErrNoSuchSale;
-            return false;
-        }
-        if (SlotChecksumRight(s))
-            break;
-        if (read == Waits::SlotReads) {
-            LastError = ErrInterface;
-            ReportError();
-            return false;
-        }
+    switch (ReadJournalSlot(SlotNumber, s)) {
+    case SlotRead::ReadFailed:
+        ReportError();
+        return false;
+    case SlotRead::Free:
+        LastError = ErrNoSuchSale;
+        return false;
+    case SlotRead::ChecksumWrong:
+        LastError = ErrInterface;
+        ReportError();
+        return false;
+    case SlotRead::Whole:
+        break;
     }
 
     const uint8_t status = s[EJSlot::Status];

@@ -65,7 +65,9 @@ void DecodeSaleLine(const StatusBuffer& d, TKKMStatus& s) { // states 6, 7
 } // namespace
 
 bool TZOR100K::GetKKMStatus(TKKMStatus& Status) {
-    // One attempt, no pause: the callers decide how often to ask again.
+    // One attempt, no pause: the callers decide how often to ask again. Every decision of the
+    // receipt run rests on this answer, so it is believed only whole: K' is tested as the memory
+    // reads test it, and an answer that changed on the way fails like a cut one.
     const ExchangeParams p{.Command = CmdStatus,
                            .Attempts = 1,
                            .Purge = PurgeKind::Clear,
@@ -73,7 +75,7 @@ bool TZOR100K::GetKKMStatus(TKKMStatus& Status) {
                            .AckWait = Waits::Status,
                            .Answer = AnswerKind::Variable,
                            .AnswerWait = Waits::Status,
-                           .TestChecksum = false,
+                           .TestChecksum = true,
                            .Pause = false};
     std::vector<uint8_t> data;
     uint8_t checksum = 0;

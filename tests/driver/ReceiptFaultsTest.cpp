@@ -4,6 +4,8 @@
 #include "SimFixture.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
+#include "driver/Waits.h"
+#include "platform/Clock.h"
 #include "tracelog/TraceLog.h"
 #include "zorsim/Models.h"
 #include "zorsim/Register.h"
@@ -28,7 +30,7 @@ constexpr int NeverEnds = 1000000000; // ms
 constexpr int32_t EitherCode = -1;
 
 // Which receipts a fault moment concerns.
-enum class Pay { Cash, Cashless, Both };
+enum class Pay { Cash, Cashless, Both, AllButWideCashless };
 
 struct Variant {
     int model;
@@ -52,15 +54,73 @@ struct Moment {
     const char* what;
     Pay pay;
     std::function<void(sim::Register&, const Variant&)> set;
-    bool firstAnswer;      // the first Print's answer
-    int32_t firstError;    // LastError after it
-    bool printed;          // the closed receipts went to the printer
-    bool closedAfterFirst; // the register had closed the receipt when the first Print answered
+    bool firstAnswer;        // the first Print's answer
+    int32_t firstError;      // LastError after it
+    bool printed;            // the closed receipts went to the printer
+    bool closedAfterFirst;   // the register had closed the receipt when the first Print answered
+    uint32_t retryAfter = 0; // ms the cashier waits before trying again
 };
 
 void Lose(sim::Register& r, sim::FaultKind kind, int command, int count = 1, int skip = 0,
           int data = sim::AnyData) {
     r.AddFault({kind, count, command, skip, data});
+}
+
+using Action = std::function<void(sim::Register&)>;
+
+// Runs the action right after the register executed the frame of the command (with that first
+// data byte) that comes after `skip` others.
+void AfterFrame(sim::Register& r, int command, int data, int skip, Action action) {
+    sim::CommandHandler base = *r.Handler(uint8_t(command));
+    r.SetHandler(uint8_t(command),
+                 [base, data, skip, action, seen = 0](sim::Register& reg, const sim::Request& q) mutable {
+                     sim::Reply reply = base(reg, q);
+                     if ((data == sim::AnyData || (!q.data.empty() && q.data[0] == data)) && seen++ == skip)
+                         action(reg);
+                     return reply;
+                 });
+}
+
+// The same after the close: the print key of a cash receipt, the cashless close command.
+void AfterTheClose(sim::Register& r, const Variant& v, Action action) {
+    if (v.cashless)
+        AfterFrame(r, sim::Command::CashlessClose, sim::AnyData, 0, std::move(action));
+    else
+        AfterFrame(r, sim::Command::KeyTransit, PrintKey, 0, std::move(action));
+}
+
+// Runs the action once, as soon as the register has closed a receipt, whatever frame closed it.
+void OnceClosed(sim::Register& r, Action action) {
+    for (int command = 0; command < 256; ++command) {
+        const sim::CommandHandler* handler = r.Handler(uint8_t(command));
+        if (!handler)
+            continue;
+        r.SetHandler(uint8_t(command), [base = *handler, action](sim::Register& reg, const sim::Request& q) {
+            std::size_t before = reg.receipt.receipts.size();
+            sim::Reply reply = base(reg, q);
+            if (before == 0 && !reg.receipt.receipts.empty())
+                action(reg);
+            return reply;
+        });
+    }
+}
+
+// The next status answer arrives with its state byte changed on the way, its checksum as sent.
+Action GarbleNextStatus(uint8_t state) {
+    return [state](sim::Register& r) {
+        sim::Fault f{sim::FaultKind::GarbledAnswer, 1, sim::Command::Status};
+        f.value = state;
+        r.AddFault(f);
+    };
+}
+
+Action LoseNextStatus() {
+    return [](sim::Register& r) { Lose(r, sim::FaultKind::NoAnswer, sim::Command::Status); };
+}
+
+// The state a sanction of the close answers: the wide models' cashless close awaits its own.
+uint8_t CloseSanctionState(const Variant& v, uint8_t state) {
+    return v.Wide() && v.cashless ? sim::State::CloseSanction : state;
 }
 
 const Moment Moments[] = {
@@ -137,6 +197,104 @@ const Moment Moments[] = {
      [](sim::Register& r, const Variant&) { r.receipt.closeTime = 3000; }, true, 0, true, true},
     {"close longer than both waits", Pay::Both,
      [](sim::Register& r, const Variant&) { r.receipt.closeTime = 6000; }, false, 37, true, false},
+    {"close longer than both waits, the retry once it closed", Pay::Both,
+     [](sim::Register& r, const Variant&) { r.receipt.closeTime = 6000; }, false, 37, true, false, 10000},
+    {"close taken, then the line dead past the waits", Pay::Both,
+     [](sim::Register& r, const Variant&) {
+         OnceClosed(r, [](sim::Register& reg) { reg.FallSilent(40000); });
+     },
+     false, 37, true, true, 40000},
+    // A status answer whose state changed on the way, at each decision.
+    {"closing, its status read as closed on the way", Pay::Both,
+     [](sim::Register& r, const Variant& v) {
+         r.receipt.closeTime = 1000;
+         r.receipt.printsOnSanction = true;
+         AfterTheClose(r, v, GarbleNextStatus(sim::State::Closed));
+     },
+     true, 0, true, true},
+    {"close taken, its echo lost and the look's status read as at its total", Pay::Both,
+     [](sim::Register& r, const Variant& v) {
+         Lose(r, sim::FaultKind::LostEcho,
+              v.cashless ? sim::Command::CashlessClose : sim::Command::KeyTransit, 1, 0,
+              v.cashless ? sim::AnyData : PrintKey);
+         AfterTheClose(r, v, GarbleNextStatus(sim::State::AtTotal));
+     },
+     true, 0, true, true},
+    {"sanction of the close taken, its echo lost and the look's status read as awaiting it", Pay::Both,
+     [](sim::Register& r, const Variant& v) {
+         r.receipt.sanctionState = sim::State::SanctionToo;
+         r.receipt.printsOnSanction = true;
+         Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, Lines + 1);
+         AfterFrame(r, sim::Command::Sanction, sim::AnyData, Lines + 1,
+                    GarbleNextStatus(CloseSanctionState(v, sim::State::SanctionToo)));
+     },
+     true, 0, true, true},
+    {"close answer turned into a refusal, the look's status read as at its total", Pay::Cashless,
+     [](sim::Register& r, const Variant& v) {
+         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
+         AfterTheClose(r, v, GarbleNextStatus(sim::State::AtTotal));
+     },
+     true, 0, true, true},
+    // A long print during which the register answers its status but no memory read.
+    {"sanction of the close taken, its echo and the look's status lost, long print", Pay::Both,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.sanctionState = sim::State::Sanction;
+         r.receipt.printTimeBase = 60000;
+         Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, Lines + 1);
+         AfterFrame(r, sim::Command::Sanction, sim::AnyData, Lines + 1, LoseNextStatus());
+     },
+     true, 2, true, true},
+    {"close answer turned into a refusal, the look's status lost, long print", Pay::Cashless,
+     [](sim::Register& r, const Variant& v) {
+         r.receipt.printTimeBase = 60000;
+         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
+         AfterTheClose(r, v, LoseNextStatus());
+     },
+     true, 2, true, true},
+    // A refusal that could not be looked at, then a free journal slot misread as used by the
+    // next attempt's scan (its two reads of an empty journal follow the first attempt's two).
+    {"close refused, silent past the look, a free journal slot then misread", Pay::Cashless,
+     [](sim::Register& r, const Variant& v) {
+         r.receipt.faults.closesRefused = 1;
+         AfterTheClose(r, v, [](sim::Register& reg) { reg.FallSilent(14500); });
+         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::ReadEeprom, 1, 3);
+     },
+     true, 0, true, true},
+    // A sanction the close awaits, taken only in the last round of the second close wait: the
+    // look after that round sees the close.
+    {"sanction of the close taken in the last round of the second wait", Pay::Cash,
+     [](sim::Register& r, const Variant&) {
+         r.receipt.sanctionState = sim::State::Sanction;
+         sim::CommandHandler base = *r.Handler(sim::Command::Sanction);
+         r.SetHandler(sim::Command::Sanction,
+                      [base, seen = 0](sim::Register& reg, const sim::Request& q) mutable {
+                          bool awaited = !reg.statusData.empty() && reg.statusData[0] == sim::State::Sanction;
+                          if (awaited && ++seen < 2 * driver::Waits::CloseRounds)
+                              return sim::Reply::Ack(); // heard, not acted on
+                          return base(reg, q);
+                      });
+     },
+     true, 0, true, true},
+    // The last round of each close wait unanswered while the register closes; the look after
+    // the last wait sees the receipt closed.
+    {"each close wait ends unanswered, the last look sees the close", Pay::AllButWideCashless,
+     [](sim::Register& r, const Variant& v) {
+         r.receipt.closeTime = NeverEnds;
+         AfterTheClose(r, v, [](sim::Register& reg) {
+             sim::CommandHandler base = *reg.Handler(sim::Command::Status);
+             reg.SetHandler(sim::Command::Status,
+                            [base, seen = 0](sim::Register& reg, const sim::Request& q) mutable {
+                                ++seen;
+                                // Wait 1 reads 1..10, its look 11, wait 2 12..21, its look 22, wait 3 23..32.
+                                if (seen == 10 || seen == 21 || seen == 32)
+                                    return sim::Reply::Ignore();
+                                if (seen == 33)
+                                    reg.receipt.closingEnd = platform::TickCount();
+                                return base(reg, q);
+                            });
+         });
+     },
+     true, 0, true, true},
     {"register that never closes", Pay::Both,
      [](sim::Register& r, const Variant&) { r.receipt.faults.neverCloses = true; }, false, 37, true, false},
     {"silent while it prints", Pay::Both,
@@ -235,7 +393,8 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
     };
     for (const Moment& m : Moments) {
         for (const Variant& v : variants) {
-            if ((m.pay == Pay::Cash && v.cashless) || (m.pay == Pay::Cashless && !v.cashless))
+            if ((m.pay == Pay::Cash && v.cashless) || (m.pay == Pay::Cashless && !v.cashless) ||
+                (m.pay == Pay::AllButWideCashless && v.cashless && v.Wide()))
                 continue;
             SCOPED_TRACE(std::string(m.what) + ", " + v.Name());
             Start(v, m);
@@ -248,6 +407,7 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
             EXPECT_TRUE(tracelog::TraceEnabled);
             if (!first) {
                 // The cashier's retry, with the faults of the close gone and the register idle again.
+                platform::Sleep(m.retryAfter);
                 const sim::ReceiptState healthy;
                 reg->ClearFaults();
                 reg->receipt.faults = {};
@@ -256,12 +416,11 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
                 reg->receipt.silentWhilePrinting = false;
                 reg->receipt.printing = false;
                 bool second = check.Print(true);
-                // A receipt closed behind a dead line cannot be seen; the retry enters a second.
+                // A receipt closed behind a dead line is found in the journal, not entered again.
                 EXPECT_EQ(second, true);
                 EXPECT_EQ(driver::LastError, 0);
             }
-            std::size_t expected = !first && m.closedAfterFirst ? 2u : 1u;
-            ASSERT_EQ(Closed(), expected);
+            ASSERT_EQ(Closed(), 1u);
             const sim::Receipt& r = reg->receipt.receipts.back();
             EXPECT_EQ(r.lines.size(), std::size_t(Lines));
             EXPECT_EQ(r.cashless, v.cashless);

@@ -351,7 +351,7 @@ TEST_F(ReceiptRun, RefusedCloseThatCouldNotBeLookedAtIsFoundInTheJournal) {
     EXPECT_TRUE(Printed()[0].printed);
     EXPECT_EQ(check.Count, 0);
     EXPECT_EQ(FramesOf(sim::Command::CashlessClose).size(), 1u);
-    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).size() == 1u) << "the receipt was entered once";
+    EXPECT_EQ(FramesOf(sim::Command::HeaderFooter).size(), 1u) << "the receipt was entered once";
     Lines trace = RunTrace();
     EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
               trace.end());

@@ -156,14 +156,6 @@ TEST_F(Status, AShortAnswerIsDecodedFromItsChecksumAndZeros) {
     EXPECT_DOUBLE_EQ(s.Amount1, int32_t(0x04u << 24 | uint32_t(checksum) << 16) / 100.0);
 }
 
-TEST_F(Status, AWrongChecksumIsAccepted) {
-    status = Hex("09 00 00");
-    reg.AddFault({sim::FaultKind::WrongAnswerChecksum, 1});
-    driver::TKKMStatus s;
-    EXPECT_TRUE(k.GetKKMStatus(s));
-    EXPECT_EQ(s.State, 9);
-}
-
 struct StatusFailure {
     const char* name;
     sim::FaultKind fault;
@@ -200,6 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusFailure{"WrongEcho", sim::FaultKind::WrongEcho, 1 + 1},
                       StatusFailure{"NoLengthByte", sim::FaultKind::NoAnswer, 1 + 1 + 201},
                       StatusFailure{"ShortAnswer", sim::FaultKind::ShortAnswer, 1 + 1 + 1 + 201},
+                      StatusFailure{"WrongChecksum", sim::FaultKind::WrongAnswerChecksum, 1 + 1 + 1 + 1},
+                      StatusFailure{"StateChangedOnTheWay", sim::FaultKind::GarbledAnswer, 1 + 1 + 1 + 1},
                       StatusFailure{"Refused", sim::FaultKind::Refuse, 1},
                       StatusFailure{"SilentRegister", sim::FaultKind::Silence, 51}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -146,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      {0x84, 0x04, 0x12, 0x34, 0x56, 0x78, 0xE8}},
                       FrameFaultCase{FaultKind::ShortAnswer, {0x84, 0x04, 0x12, 0x34, 0x56, 0x78}},
                       FrameFaultCase{FaultKind::CorruptAnswer, {0x84, 0x04, 0x12, 0x34, 0x56, 0x79, 0xE6}},
+                      FrameFaultCase{FaultKind::GarbledAnswer, {0x84, 0x04, 0x01, 0x34, 0x56, 0x78, 0xE7}},
                       FrameFaultCase{FaultKind::NoAnswer, {0x84}}));
 
 TEST_F(Frames, ALostFrameIsNotExecuted) {

@@ -14,7 +14,8 @@ enum class FaultKind {
     WrongEcho,           // executed, but the echo differs from K
     WrongAnswerChecksum, // the answer's K' is wrong
     ShortAnswer,         // the answer loses its last byte
-    CorruptAnswer,       // the answer's first data byte differs, K' made to match it
+    CorruptAnswer,       // the answer's last data byte differs, K' made to match it
+    GarbledAnswer,       // the answer's first data byte changed on the way (to `value`), K' as sent
     NoAnswer,            // echoed and executed, the answer frame never comes
     LostEcho,            // executed, but its echo and answer never come
 };
@@ -29,6 +30,7 @@ struct Fault {
     int command = AnyCommand; // only frames with this command byte (frame faults)
     int skip = 0;             // matching occasions let through before it strikes
     int data = AnyData;       // only frames whose first data byte is this (a key's code)
+    uint8_t value = 0x01;     // GarbledAnswer: what the first data byte arrives as
 };
 
 } // namespace sim

@@ -135,16 +135,17 @@ void WriteJournal(Register& reg, const Receipt& receipt) {
     }
 }
 
-void StartPrinting(Register& reg, Receipt& receipt) {
+void StartPrinting(Register& reg, Receipt& receipt, uint32_t at) {
     ReceiptState& r = R(reg);
     receipt.printed = true;
     r.printing = true;
-    r.printStart = platform::TickCount();
+    r.printStart = at;
     r.printTime = r.printTimeBase + r.printTimePerLine * uint32_t(receipt.lines.size());
 }
 
-// The receipt is closed and goes to the printer, or waits for the sanction after the close.
-void CompleteClose(Register& reg) {
+// The receipt is closed and goes to the printer, or waits for the sanction after the close; `at`
+// is the moment it closed.
+void CompleteClose(Register& reg, uint32_t at) {
     ReceiptState& r = R(reg);
     Receipt receipt = std::move(*r.open);
     r.open.reset();
@@ -171,11 +172,11 @@ void CompleteClose(Register& reg) {
     SetState(reg, r.closedState, data);
     r.receipts.push_back(std::move(receipt));
     if (!r.printsOnSanction)
-        StartPrinting(reg, r.receipts.back());
+        StartPrinting(reg, r.receipts.back(), at);
 }
 
-// The end of a close that took effect: straight on, or after the close's own sanction.
-void EndClose(Register& reg) {
+// The end of a close that took effect at `at`: straight on, or after the close's own sanction.
+void EndClose(Register& reg, uint32_t at) {
     ReceiptState& r = R(reg);
     bool wideCashless = r.open->cashless && IsWideModel(reg.Row().type);
     if (wideCashless || r.sanctionState != 0) {
@@ -185,7 +186,7 @@ void EndClose(Register& reg) {
         SetState(reg, state);
         return;
     }
-    CompleteClose(reg);
+    CompleteClose(reg, at);
 }
 
 // The print key or an accepted cashless close.
@@ -203,15 +204,16 @@ void Close(Register& reg, bool cashless) {
         SetState(reg, State::Closing);
         return;
     }
-    EndClose(reg);
+    EndClose(reg, platform::TickCount());
 }
 
-// A slow close goes on by the clock, whatever the host sends meanwhile.
+// A slow close goes on by the clock, whatever the host sends meanwhile: it ended at closingEnd,
+// and its printing started then.
 void AdvanceClosing(Register& reg) {
     ReceiptState& r = R(reg);
     if (r.closing && int32_t(platform::TickCount() - r.closingEnd) >= 0) {
         r.closing = false;
-        EndClose(reg);
+        EndClose(reg, r.closingEnd);
     }
 }
 
@@ -434,7 +436,6 @@ void InstallReceiptCommands(Register& reg) {
 
     reg.SetHandler(Command::Status,
                    [status = *reg.Handler(Command::Status)](Register& reg, const Request& q) {
-                       AdvanceClosing(reg);
                        Reply reply = status(reg, q);
                        if (R(reg).dropsOnWorkModeZero && reply.answer && !reply.answer->empty() &&
                            (*reply.answer)[0] == State::Idle)
@@ -462,11 +463,11 @@ void InstallReceiptCommands(Register& reg) {
                        if (state == State::LineTaken) {
                            SetState(reg, r.background);
                        } else if (r.closePending && r.open) {
-                           CompleteClose(reg);
+                           CompleteClose(reg, platform::TickCount());
                        } else if (!r.open && state == r.closedState && !r.receipts.empty()) {
                            // The sanction after the close: the receipt is done with.
                            if (!r.receipts.back().printed)
-                               StartPrinting(reg, r.receipts.back());
+                               StartPrinting(reg, r.receipts.back(), platform::TickCount());
                            r.background = State::Idle;
                            SetState(reg, State::Idle);
                        }
@@ -480,6 +481,13 @@ void InstallReceiptCommands(Register& reg) {
                            PressKey(reg, q.data.size() == 1 ? q.data[0] : Key::Shift);
                        return reply;
                    }));
+    // A slow close goes on by the clock, whatever frame comes next.
+    for (int command = 0; command < 256; ++command)
+        if (const CommandHandler* handler = reg.Handler(uint8_t(command)))
+            reg.SetHandler(uint8_t(command), [base = *handler](Register& reg, const Request& q) {
+                AdvanceClosing(reg);
+                return base(reg, q);
+            });
 }
 
 void FillJournal(Register& reg, int slots) {

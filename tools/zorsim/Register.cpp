@@ -149,20 +149,20 @@ const CommandHandler* Register::Handler(uint8_t command) const {
     return it == handlers_.end() ? nullptr : &it->second;
 }
 
-bool Register::Strike(FaultKind kind, int command, int data) {
+const Fault* Register::Strike(FaultKind kind, int command, int data) {
     for (Fault& f : faults_) {
         if (f.kind != kind || f.count == 0 || (f.command != AnyCommand && f.command != command) ||
             (f.data != AnyData && f.data != data))
             continue;
         if (f.skip > 0) {
             --f.skip;
-            return false;
+            return nullptr;
         }
         if (f.count > 0)
             --f.count;
-        return true;
+        return &f;
     }
-    return false;
+    return nullptr;
 }
 
 void Register::FallSilent(uint32_t milliseconds) {
@@ -217,6 +217,8 @@ std::vector<Output> Register::OnFrame(const Bytes& frame) {
         answer[answer.size() - 2] ^= 0x01;
         answer.back() = Checksum(answer.data(), answer.size() - 1);
     }
+    if (const Fault* garbled = answer.size() > 2 ? Strike(FaultKind::GarbledAnswer, command, data) : nullptr)
+        answer[1] = garbled->value;
     if (Strike(FaultKind::WrongAnswerChecksum, command, data))
         answer.back() = uint8_t(answer.back() + 1);
     if (Strike(FaultKind::ShortAnswer, command, data))

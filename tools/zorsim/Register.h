@@ -138,7 +138,7 @@ public:
     ReceiptState receipt;
 
 private:
-    bool Strike(FaultKind kind, int command, int data = AnyData);
+    const Fault* Strike(FaultKind kind, int command, int data = AnyData);
     void WriteIdBlock();
     void WriteDefaultCells();
 

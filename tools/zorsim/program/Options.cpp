@@ -36,7 +36,7 @@ sim::Fault ParseFault(const std::string& v) {
         {"refuse", sim::FaultKind::Refuse},       {"noecho", sim::FaultKind::NoEcho},
         {"wrongecho", sim::FaultKind::WrongEcho}, {"wrongchecksum", sim::FaultKind::WrongAnswerChecksum},
         {"short", sim::FaultKind::ShortAnswer},   {"corrupt", sim::FaultKind::CorruptAnswer},
-        {"noanswer", sim::FaultKind::NoAnswer},
+        {"noanswer", sim::FaultKind::NoAnswer},   {"garbled", sim::FaultKind::GarbledAnswer},
     };
     auto parts = Split(v, ':');
     auto kind = kinds.find(parts[0]);
@@ -189,7 +189,7 @@ constexpr Key Keys[] = {
     {"log", "FILE", "frame log (default: standard error)"},
     {"printed", "FILE", "append every printed line (UTF-8)"},
     {"fault", "KIND[:COUNT[:COMMAND[:SKIP]]]",
-     "KIND: silence notready refuse noecho wrongecho wrongchecksum short corrupt noanswer; COUNT -1 "
+     "KIND: silence notready refuse noecho wrongecho wrongchecksum short corrupt noanswer garbled; COUNT -1 "
      "for always; COMMAND a command byte in hex"},
     {"clock", "\"YYYY-MM-DD hh:mm:ss\"", "a fixed clock (default: the system's)"},
     {"kkm-number", "N", "the register number"},

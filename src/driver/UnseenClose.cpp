@@ -1,0 +1,41 @@
+#include "driver/UnseenClose.h"
+
+#include "driver/Check.h"
+
+#include <cmath>
+
+namespace driver {
+
+ReceiptIdentity ReceiptIdentity::Of(const TCheck& Check) {
+    ReceiptIdentity r;
+    r.Sales.assign(Check.Sales.begin(), Check.Sales.begin() + Check.Count);
+    r.Discount = Check.Discount;
+    r.TotalKopecks = std::llround(std::abs(Check.Total) * 100);
+    r.Credit = Check.Credit;
+    r.IsReturn = Check.IsReturn;
+    return r;
+}
+
+void UnseenClose::Arm(int32_t FreeSlot, ReceiptIdentity Receipt) {
+    pending_ = Close{FreeSlot, std::move(Receipt)};
+}
+
+std::optional<int32_t> UnseenClose::SlotOf(const ReceiptIdentity& Receipt) const {
+    if (!pending_ || !(pending_->receipt == Receipt))
+        return std::nullopt;
+    return pending_->slot;
+}
+
+bool UnseenClose::Holds(const JournalSlotBytes& Slot) const {
+    if (!pending_)
+        return false;
+    const ReceiptIdentity& r = pending_->receipt;
+    const uint8_t status = Slot[EJSlot::Status];
+    const uint8_t operation = r.IsReturn ? EJSlot::OperationReturn : EJSlot::OperationSale;
+    const int64_t sum = int64_t(uint32_t(Slot[EJSlot::Sum]) << 24 | uint32_t(Slot[EJSlot::Sum + 1]) << 16 |
+                                uint32_t(Slot[EJSlot::Sum + 2]) << 8 | Slot[EJSlot::Sum + 3]);
+    return (status & EJSlot::OperationMask) == operation &&
+           ((status & EJSlot::CashlessBit) != 0) == r.Credit && sum == r.TotalKopecks;
+}
+
+} // namespace driver
