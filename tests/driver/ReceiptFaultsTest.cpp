@@ -89,22 +89,6 @@ void AfterTheClose(sim::Register& r, const Variant& v, Action action) {
         AfterFrame(r, sim::Command::KeyTransit, PrintKey, 0, std::move(action));
 }
 
-// Runs the action once, as soon as the register has closed a receipt, whatever frame closed it.
-void OnceClosed(sim::Register& r, Action action) {
-    for (int command = 0; command < 256; ++command) {
-        const sim::CommandHandler* handler = r.Handler(uint8_t(command));
-        if (!handler)
-            continue;
-        r.SetHandler(uint8_t(command), [base = *handler, action](sim::Register& reg, const sim::Request& q) {
-            std::size_t before = reg.receipt.receipts.size();
-            sim::Reply reply = base(reg, q);
-            if (before == 0 && !reg.receipt.receipts.empty())
-                action(reg);
-            return reply;
-        });
-    }
-}
-
 // The next status answer arrives with its state byte changed on the way, its checksum as sent.
 Action GarbleNextStatus(uint8_t state) {
     return [state](sim::Register& r) {
@@ -200,10 +184,8 @@ const Moment Moments[] = {
     {"close longer than both waits, the retry once it closed", Pay::Both,
      [](sim::Register& r, const Variant&) { r.receipt.closeTime = 6000; }, false, 37, true, false, 10000},
     {"close taken, then the line dead past the waits", Pay::Both,
-     [](sim::Register& r, const Variant&) {
-         OnceClosed(r, [](sim::Register& reg) { reg.FallSilent(40000); });
-     },
-     false, 37, true, true, 40000},
+     [](sim::Register& r, const Variant&) { r.receipt.silenceAfterClose = 40000; }, false, 37, true, true,
+     40000},
     // A status answer whose state changed on the way, at each decision.
     {"closing, its status read as closed on the way", Pay::Both,
      [](sim::Register& r, const Variant& v) {
@@ -414,6 +396,7 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
                 reg->receipt.closeTime = healthy.closeTime;
                 reg->receipt.printTimeBase = healthy.printTimeBase;
                 reg->receipt.silentWhilePrinting = false;
+                reg->receipt.silenceAfterClose = healthy.silenceAfterClose;
                 reg->receipt.printing = false;
                 bool second = check.Print(true);
                 // A receipt closed behind a dead line is found in the journal, not entered again.

@@ -81,6 +81,7 @@ struct ReceiptState {
     uint32_t closeTime = 0;           // ms in state Closing between the close and the closed receipt
     bool printsOnSanction = false;    // a closed receipt waits for the sanction after it to print
     bool silentWhilePrinting = false; // answers not even its selection while it prints
+    uint32_t silenceAfterClose = 0;   // ms in which it answers no selection once a receipt closed
     // The other register the protocol leaves room for: work mode 0 drops an open receipt that
     // has not left its total, and an idle register reports the closed state.
     bool dropsOnWorkModeZero = false;

@@ -173,6 +173,8 @@ void CompleteClose(Register& reg, uint32_t at) {
     r.receipts.push_back(std::move(receipt));
     if (!r.printsOnSanction)
         StartPrinting(reg, r.receipts.back(), at);
+    if (r.silenceAfterClose > 0)
+        reg.FallSilent(r.silenceAfterClose);
 }
 
 // The end of a close that took effect at `at`: straight on, or after the close's own sanction.
