@@ -3,10 +3,12 @@
 #include "SimFixture.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
+#include "platform/Clock.h"
 #include "platform/FormatSettings.h"
 #include "tracelog/TraceLog.h"
 #include "zorsim/Register.h"
 
+#include <functional>
 #include <memory>
 
 namespace drivertest {
@@ -353,8 +355,108 @@ TEST_F(ReceiptRun, RefusedCloseThatCouldNotBeLookedAtIsFoundInTheJournal) {
     EXPECT_EQ(FramesOf(sim::Command::CashlessClose).size(), 1u);
     EXPECT_EQ(FramesOf(sim::Command::HeaderFooter).size(), 1u) << "the receipt was entered once";
     Lines trace = RunTrace();
-    EXPECT_NE(std::find(trace.begin(), trace.end(), "ERROR (10) ККМ не готова к проведению операции."_cp),
+    // The whole trace: the refusal reported once, and the journal's finding, not a second error.
+    const Lines expected = {
+        "Добавлена покупка 1"_cp,
+        "Добавлена покупка 2"_cp,
+        "Добавлена покупка 3"_cp,
+        "Переход в состояние ИТОГ"_cp,
+        "Безналичный чек"_cp,
+        "ERROR CloseCreditCheck ошибка вызова ф-ции"_cp,
+        "ERROR Касса не ответила на сетевой номер 0"_cp,
+        "ERROR GetKKMStatus ошибка вызова ф-ции"_cp,
+        "ERROR (10) ККМ не готова к проведению операции."_cp,
+        "Чек уже закрыт на кассе (найден в электронном журнале), повторно не вводится"_cp,
+        "Ожидание вывода чека на кассе"_cp,
+        "Чек закрыт на кассе"_cp,
+        "Вывод чека завершен"_cp,
+    };
+    EXPECT_EQ(trace, expected);
+}
+
+// A close the register took while the line was dead past every wait of the run: the next Print
+// of the same receipt looks in the journal before it enters anything. Only the receipt's own slot,
+// read whole right where the journal grew by one, says it closed.
+TEST_F(ReceiptRun, AReceiptClosedUnseenIsDecidedByTheNextPrintsJournal) {
+    const uint32_t silence = 40000;
+    struct Case {
+        const char* what;
+        std::function<void(sim::Register&, TCheck&)> meanwhile;
+        std::size_t receipts; // closed after the next Print
+        std::size_t entered;  // header frames of the next Print
+    };
+    const Case cases[] = {
+        {"the same receipt", [](sim::Register&, TCheck&) {}, 1, 0},
+        {"another receipt",
+         [](sim::Register&, TCheck& c) {
+             c.ClearSales();
+             c.AddSale(Sale("KEFIR", "3.00", "1", 1));
+         },
+         2, 1},
+        {"the journal grown by more",
+         [](sim::Register& r, TCheck&) {
+             sim::JournalSlot other;
+             other.sum = 500;
+             r.SetJournalSlot(2, other);
+         },
+         2, 1},
+        {"another receipt in the slot",
+         [](sim::Register& r, TCheck&) {
+             sim::JournalSlot other;
+             other.sum = 500;
+             r.SetJournalSlot(1, other);
+         },
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(1);
+        FillSample();
+        reg->receipt.silenceAfterClose = silence;
+        EXPECT_FALSE(check.Print(true));
+        EXPECT_EQ(driver::LastError, 37);
+        ASSERT_EQ(Printed().size(), 1u);
+        platform::Sleep(silence);
+        reg->receipt.silenceAfterClose = 0;
+        c.meanwhile(*reg, check);
+        ForgetWhatHappened();
+        EXPECT_TRUE(check.Print(true));
+        EXPECT_EQ(driver::LastError, 0);
+        EXPECT_EQ(Printed().size(), c.receipts);
+        EXPECT_EQ(FramesOf(sim::Command::HeaderFooter).size(), c.entered);
+        EXPECT_EQ(check.Count, 0);
+        Lines trace = RunTrace();
+        bool found =
+            std::find(trace.begin(), trace.end(),
+                      "Чек уже закрыт на кассе (найден в электронном журнале), повторно не вводится"_cp) !=
+            trace.end();
+        EXPECT_EQ(found, c.entered == 0);
+    }
+}
+
+// While the journal cannot be read the receipt is not entered again: the Print fails with 2, and
+// the evidence waits for a Print that can read it.
+TEST_F(ReceiptRun, AJournalThatCannotBeReadKeepsAReceiptClosedUnseenFromBeingEnteredAgain) {
+    Start(1);
+    FillSample();
+    reg->receipt.silenceAfterClose = 40000;
+    EXPECT_FALSE(check.Print(true));
+    platform::Sleep(40000);
+    reg->receipt.silenceAfterClose = 0;
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadEeprom});
+    ForgetWhatHappened();
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
+    Lines trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(),
+                        "ERROR Электронный журнал не прочитан: чек прошлой попытки мог быть закрыт"_cp),
               trace.end());
+    EXPECT_EQ(trace.back(), "ERROR (2) Ошибка интерфейса с ККМ."_cp);
+    reg->ClearFaults();
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
 }
 
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
