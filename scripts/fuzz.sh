@@ -25,7 +25,7 @@ usage() {
 flags_of() {
   case $1 in
     dbf_read_fuzz | dbf_fuzz) echo "-max_len=16384" ;;
-    receipt_fuzz) echo "-max_len=128" ;; # two bytes and 32 events of three
+    receipt_fuzz) echo "-max_len=128" ;; # three header bytes and 32 events of three: 99
     *) echo "-max_len=4096" ;;
   esac
 }

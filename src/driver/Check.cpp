@@ -125,17 +125,26 @@ void TCheck::SetReturn(bool Value) {
 }
 
 void TCheck::RecomputeTotal() {
-    // Line amounts and discount amounts are summed apart; each discount amount comes from its
-    // rounded line amount.
-    bool discounted = driver_->DiscountsAllowed && !IsReturn;
+    Total = LinesAndDiscounts(driver_->DiscountsAllowed && !IsReturn).ToDouble();
+}
+
+// Line amounts and discount amounts are summed apart; each discount amount comes from its rounded
+// line amount.
+Decimal TCheck::LinesAndDiscounts(bool Discounted) const {
     Decimal lines, discounts;
     for (int32_t i = 0; i < Count; ++i) {
         Decimal line = LineAmount(Sales[std::size_t(i)]);
         lines = lines + line;
-        if (discounted)
+        if (Discounted)
             discounts = discounts + RoundThroughText(2, (line * Decimal::FromInteger(Discount)).Shifted(2));
     }
-    Total = (lines + discounts).ToDouble();
+    return lines + discounts;
+}
+
+// The run sends the discount only for a sale whose register allows discounts; Total keeps the one
+// figured when the discount was set, also for a receipt turned into a return afterwards.
+Decimal TCheck::RegisterTotal() const {
+    return LinesAndDiscounts(driver_->DiscountsAllowed && Discount != 0 && !IsReturn).Abs();
 }
 
 } // namespace driver

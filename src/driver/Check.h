@@ -1,6 +1,7 @@
 #pragma once
 // The receipt buffer owned by each driver object: one receipt between the calls of an add-in
 // object and the receipt run that enters it into the register.
+#include "driver/Decimal.h"
 #include "driver/Protocol.h"
 #include "driver/SaleSlot.h"
 #include "driver/UnseenClose.h"
@@ -53,6 +54,9 @@ public:
     // Total from the lines held, the discount and the driver's discount permission (also run by
     // the driver's Connect when the buffer holds lines).
     void RecomputeTotal();
+    // The receipt's total as the register figures it from what the run sends it, without a sign:
+    // the sum its journal keeps.
+    Decimal RegisterTotal() const;
 
     // The receipt run (ReceiptRun.cpp): enters, closes and prints the receipt, up to 3 attempts
     // while the register refuses with device error 10.
@@ -63,6 +67,7 @@ public:
 
 private:
     bool Fail(int32_t code) const;
+    Decimal LinesAndDiscounts(bool Discounted) const;
     bool FailStep() const;
 
     // After the close (ReceiptRun.cpp): the close wait, the sanction after the close, the print

@@ -188,10 +188,11 @@ bool TCheck::FailStep() const {
     return Fail(ErrInterface);
 }
 
-// A close of this receipt that went out unseen was taken when the journal grew by exactly its slot
-// and that slot, read whole, holds this receipt. A journal that shows nothing, grew by more or
-// holds another receipt there, and another receipt, end the evidence; a journal that cannot be
-// read keeps it, and the receipt is not entered again meanwhile.
+// A close of this receipt that went out unseen was taken when the journal grew by exactly its slot:
+// that slot, read whole, holds this receipt, and the one after it is free. The scan's count alone
+// does not decide, since one misread byte moves it. A slot that shows nothing, holds another
+// receipt or is followed by another, and another receipt, end the evidence; a journal that cannot
+// be read keeps it, and the receipt is not entered again meanwhile.
 TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
     std::optional<int32_t> slot = unseenClose_.SlotOf(ReceiptIdentity::Of(*this));
     if (!slot) {
@@ -200,17 +201,19 @@ TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
     }
     if (!Counted)
         return JournalVerdict::Unreadable;
-    if (journalNext_ != *slot + 1) {
-        unseenClose_.Clear();
-        return JournalVerdict::Nothing;
-    }
-    JournalSlotBytes bytes{};
+    using SlotRead = TZOR100K::SlotRead;
     const int32_t error = LastError;
-    const TZOR100K::SlotRead read = driver_->ReadJournalSlot(uint16_t(*slot), bytes);
+    JournalSlotBytes bytes{};
+    SlotRead read = driver_->ReadJournalSlot(uint16_t(*slot), bytes);
+    const bool holds = read == SlotRead::Whole && unseenClose_.Holds(bytes);
+    if (holds && *slot < EJSlots)
+        read = driver_->ReadJournalSlot(uint16_t(*slot + 1), bytes);
+    else if (holds)
+        read = SlotRead::Free; // the receipt filled the journal
     LastError = error;
-    if (read == TZOR100K::SlotRead::ReadFailed || read == TZOR100K::SlotRead::ChecksumWrong)
+    if (read == SlotRead::ReadFailed || read == SlotRead::ChecksumWrong)
         return JournalVerdict::Unreadable;
-    if (read == TZOR100K::SlotRead::Whole && unseenClose_.Holds(bytes))
+    if (holds && read == SlotRead::Free)
         return JournalVerdict::Closed;
     unseenClose_.Clear();
     return JournalVerdict::Nothing;

@@ -2,15 +2,13 @@
 
 #include "driver/Check.h"
 
-#include <cmath>
-
 namespace driver {
 
 ReceiptIdentity ReceiptIdentity::Of(const TCheck& Check) {
     ReceiptIdentity r;
     r.Sales.assign(Check.Sales.begin(), Check.Sales.begin() + Check.Count);
     r.Discount = Check.Discount;
-    r.TotalKopecks = std::llround(std::abs(Check.Total) * 100);
+    r.TotalKopecks = Money::FromDecimal(Check.RegisterTotal()).Units() / (Money::Scale / 100);
     r.Credit = Check.Credit;
     r.IsReturn = Check.IsReturn;
     return r;

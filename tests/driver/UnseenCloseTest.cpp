@@ -100,20 +100,25 @@ TEST(UnseenClose, ASlotHoldsTheReceiptByItsOperationPaymentAndSum) {
 
 class ReceiptIdentityOf : public SimDriverTest {};
 
-// The identity of a receipt in the buffer: the total's magnitude in kopecks, as the journal keeps it.
-TEST_F(ReceiptIdentityOf, TheBuffersLinesAndTotal) {
+// The identity of a receipt in the buffer: its total's magnitude in kopecks as the register
+// figures it, with the discount amounts only where the run sends the discount (a sale).
+TEST_F(ReceiptIdentityOf, TheBuffersLinesAndTheRegistersTotal) {
     sim::Register reg = sim::Register::OfModel(1);
     driver::TZOR100K k;
     ASSERT_TRUE(ConnectTo(reg, k));
     driver::TCheck& check = *k.Check;
     ASSERT_TRUE(check.AddSale(TSaleSlot{"MILK", Money::Parse("12.34"), Money::Parse("1"), 1}));
     ASSERT_TRUE(check.AddSale(TSaleSlot{"CHEESE", Money::Parse("100.00"), Money::Parse("0.125"), 3}));
-    check.SetReturn(true);
-    ReceiptIdentity r = ReceiptIdentity::Of(check);
-    ASSERT_EQ(r.Sales.size(), 2u);
-    EXPECT_EQ(r.Sales[1].Name, "CHEESE");
-    EXPECT_EQ(r.TotalKopecks, 1234 + 1250);
-    EXPECT_TRUE(r.IsReturn);
+    ReceiptIdentity sale = ReceiptIdentity::Of(check);
+    ASSERT_EQ(sale.Sales.size(), 2u);
+    EXPECT_EQ(sale.Sales[1].Name, "CHEESE");
+    EXPECT_EQ(sale.TotalKopecks, 1234 + 1250);
+    ASSERT_TRUE(check.SetDiscount(-5));
+    EXPECT_EQ(ReceiptIdentity::Of(check).TotalKopecks, 1234 + 1250 - 62 - 63);
+    check.SetReturn(true); // the discount set before stays in Total, but is never sent
+    ReceiptIdentity ret = ReceiptIdentity::Of(check);
+    EXPECT_EQ(ret.TotalKopecks, 1234 + 1250);
+    EXPECT_TRUE(ret.IsReturn);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Fuzz target: one sale on the simulated register in process, with the faults the input strikes at
-// the frames it names (ReceiptInput.h), then the cashier's retry while the answer was False. What
-// the answers promise is the oracle: True means that the register closed the receipt of that run,
-// False on a line that answered that it closed none, one sale gives at most one receipt, and every
-// run ends within a bound of virtual time. A register whose state the driver cannot read for longer
-// than its print wait is a dead line: behind it a False cannot see the close.
+// the frames it names (ReceiptInput.h), then the cashier's retry of the same receipt while the
+// answer was False, once the register answers again. What the answers promise is the oracle,
+// judged from the register's side: True means that a receipt of this sale is closed; False while
+// the register could be read means that none is; one sale never closes two receipts, across the
+// run and the retry; every run ends within a bound of virtual time. The register could not be
+// read where the plan made it silent, where it printed answering nothing, and from the moment the
+// plan spoilt every status answer; a first run blind for longer than the driver's print wait may
+// answer False for a receipt it closed, and the retry then finds it.
 #include "FuzzLine.h"
 #include "ReceiptInput.h"
 #include "driver/Check.h"
@@ -15,6 +18,7 @@
 #include "zorsim/Line.h"
 #include "zorsim/Register.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -33,6 +37,7 @@ using driver::TSaleSlot;
 // Far beyond both runs' own waits with every event a silence of the longest kind.
 constexpr uint64_t VirtualTimeBound = 8ull * 60 * 60 * 1000;
 constexpr int NetNumber = 0;
+constexpr uint32_t PollCycle = driver::Waits::PrintPoll + 3 * driver::Waits::Status;
 
 struct Event {
     uint8_t command;
@@ -55,11 +60,7 @@ std::vector<Event> ReadEvents(std::span<const uint8_t> bytes) {
     return events;
 }
 
-// A status answer corrupted with its checksum made to match is a lie that the protocol gives no
-// driver a way to see: a corrupted status answer fails its checksum.
-sim::FaultKind FaultOf(uint8_t kind, uint8_t command) {
-    if (kind == In::Kind::CorruptAnswer && command == sim::Command::Status)
-        return sim::FaultKind::WrongAnswerChecksum;
+sim::FaultKind FaultOf(uint8_t kind) {
     switch (kind) {
     case In::Kind::LostEcho:
         return sim::FaultKind::LostEcho;
@@ -76,6 +77,74 @@ sim::FaultKind FaultOf(uint8_t kind, uint8_t command) {
     }
 }
 
+// When the register could not be read, from its own side: the stretches in which it answered no
+// selection, and the moments from which the plan spoilt every frame of a command.
+class Blindness {
+public:
+    void Silent(uint32_t from, uint32_t milliseconds) { spans_.insert({from, from + milliseconds}); }
+    // A print: memory reads go unanswered.
+    void Printing(uint32_t from, uint32_t milliseconds) {
+        prints_.insert({from, from + milliseconds});
+        printEnd_ = std::max(printEnd_, from + milliseconds);
+    }
+    // A journal read whose data changed with its checksum made to match: a lie no driver can see.
+    void JournalLie() { journalLied_ = true; }
+    void ForGood(uint8_t command, uint32_t tick) {
+        forGood_.insert(tick);
+        if (command == sim::Command::Status && !statusLost_)
+            statusLost_ = tick;
+        if (command == sim::Command::ReadEeprom)
+            journalLost_ = true;
+    }
+
+    // The longest stretch between the ticks in which the register's state could not be read.
+    // Stretches less than one poll cycle of the print wait apart (its pause and the status
+    // query's three waits) are one: a register readable for less than that between two blind
+    // stretches is one that a poll at the protocol's rate may miss.
+    uint32_t Longest(uint32_t from, uint32_t to) const {
+        std::vector<std::pair<uint32_t, uint32_t>> stretches;
+        for (auto [a, b] : spans_)
+            if (b > from && a < to)
+                stretches.push_back({std::max(a, from), std::min(b, to)});
+        if (statusLost_ && *statusLost_ < to)
+            stretches.push_back({std::max(*statusLost_, from), to});
+        std::sort(stretches.begin(), stretches.end());
+        uint32_t longest = 0;
+        std::optional<std::pair<uint32_t, uint32_t>> run;
+        for (auto s : stretches) {
+            if (run && s.first <= run->second + PollCycle)
+                run->second = std::max(run->second, s.second);
+            else
+                run = s;
+            longest = std::max(longest, run->second - run->first);
+        }
+        return longest;
+    }
+    // Whether anything kept the register from being read between the ticks, its memory included.
+    bool Any(uint32_t from, uint32_t to) const {
+        for (auto [a, b] : prints_)
+            if (b > from && a < to)
+                return true;
+        return Longest(from, to) > 0 || forGood_.lower_bound(from) != forGood_.upper_bound(to);
+    }
+    // When the register answers everything again: its silences over and its print done.
+    uint32_t AnswersAgainAt() const {
+        uint32_t at = printEnd_;
+        for (auto [a, b] : spans_)
+            at = std::max(at, b);
+        return at;
+    }
+    // The journal could not be read, or lied: a close behind a dead line may leave no trace.
+    bool JournalUnsure() const { return journalLost_ || journalLied_; }
+
+private:
+    std::set<std::pair<uint32_t, uint32_t>> spans_, prints_;
+    std::multiset<uint32_t> forGood_;
+    std::optional<uint32_t> statusLost_;
+    uint32_t printEnd_ = 0;
+    bool journalLost_ = false, journalLied_ = false;
+};
+
 // Wraps every command of the register so that the events strike the frames they name. Occurrences
 // count from the moment the plan is armed.
 class FaultPlan {
@@ -91,8 +160,7 @@ public:
             });
         }
     }
-    // Status frames that an event spoilt, by the tick they came.
-    bool Spoilt(uint32_t tick) const { return spoiltStatus_.count(tick) > 0; }
+    const Blindness& Blind() const { return blind_; }
 
 private:
     const Event* Match(uint8_t command, int occurrence) const {
@@ -105,12 +173,24 @@ private:
 
     sim::Reply Strike(const sim::CommandHandler& base, uint8_t command, sim::Register& r,
                       const sim::Request& q) {
+        sim::Reply reply = Struck(base, command, r, q);
+        const sim::ReceiptState& receipt = r.receipt;
+        if (receipt.printing) {
+            blind_.Printing(receipt.printStart, receipt.printTime);
+            if (receipt.silentWhilePrinting)
+                blind_.Silent(receipt.printStart, receipt.printTime);
+        }
+        return reply;
+    }
+
+    sim::Reply Struck(const sim::CommandHandler& base, uint8_t command, sim::Register& r,
+                      const sim::Request& q) {
         r.ClearFaults(); // a fault that found nothing to strike in its frame strikes no other
         const Event* e = Match(command, seen_[command]++);
         if (!e)
             return base(r, q);
-        if (command == sim::Command::Status && e->kind != In::Kind::FallSilent && e->kind != In::Kind::Refuse)
-            spoiltStatus_.insert(platform::TickCount());
+        if (e->always)
+            blind_.ForGood(command, platform::TickCount());
         switch (e->kind) {
         case In::Kind::NoEcho:
             return sim::Reply::Ignore();
@@ -122,52 +202,44 @@ private:
             sim::Reply reply = base(r, q);
             uint32_t silence = In::Silences[e->parameter];
             r.FallSilent(silence);
+            blind_.Silent(platform::TickCount(), silence);
             return reply;
         }
+        case In::Kind::CorruptAnswer:
+            if (command == sim::Command::ReadEeprom)
+                blind_.JournalLie();
+            if (command == sim::Command::Status) {
+                sim::Fault f{sim::FaultKind::GarbledAnswer, 1, command};
+                f.value = In::CorruptStates[e->parameter];
+                r.AddFault(f);
+                return base(r, q);
+            }
+            [[fallthrough]];
         default:
-            r.AddFault({FaultOf(e->kind, command), 1, command});
+            r.AddFault({FaultOf(e->kind), 1, command});
             return base(r, q);
         }
     }
 
     std::vector<Event> events_;
     std::map<uint8_t, int> seen_;
-    std::multiset<uint32_t> spoiltStatus_;
+    Blindness blind_;
 };
 
-// The longest stretch from the moment the driver could not read the register's state (a
-// selection unanswered, a status answer spoilt) to its next status answer read whole, between
-// the ticks. A register blind for longer than the driver's print wait is a dead line to it.
-uint32_t LongestBlindness(const sim::Line& line, const FaultPlan& plan, uint32_t from, uint32_t to) {
-    std::optional<uint32_t> since;
-    uint32_t longest = 0;
-    for (const sim::LoggedFrame& f : line.Log()) {
-        if (int32_t(f.tick - from) < 0 || int32_t(f.tick - to) > 0)
-            continue;
-        bool status =
-            f.parity == sim::Parity::Space && f.bytes.size() > 1 && f.bytes[1] == sim::Command::Status;
-        bool blind = (f.parity == sim::Parity::Mark && f.answeredBy < 0) || (status && plan.Spoilt(f.tick));
-        if (blind && !since)
-            since = f.tick;
-        else if (status && !blind && since) {
-            longest = std::max(longest, f.tick - *since);
-            since.reset();
-        }
-    }
-    if (since)
-        longest = std::max(longest, to - *since);
-    return longest;
-}
+struct Header {
+    uint8_t reg, receipt, retry;
+};
 
-void Configure(sim::Register& reg, uint8_t registerByte, uint8_t receiptByte) {
+void Configure(sim::Register& reg, const Header& h) {
     sim::ReceiptState& r = reg.receipt;
-    r.dropsOnWorkModeZero = registerByte & In::DropsOnWorkModeZero;
-    r.closedState = registerByte & In::ClosedStateNine ? sim::State::ClosedToo : sim::State::Closed;
-    r.sanctionState = In::SanctionStates[registerByte >> In::SanctionShift];
-    r.closeTime = In::CloseTimes[receiptByte & In::CloseTimeMask];
-    r.printsOnSanction = receiptByte & In::PrintsOnSanction;
-    r.silentWhilePrinting = receiptByte & In::SilentWhilePrinting;
-    r.printTimeBase = In::PrintTimes[(receiptByte >> In::PrintTimeShift) & In::PrintTimeMask];
+    r.dropsOnWorkModeZero = h.reg & In::DropsOnWorkModeZero;
+    r.closedState = h.reg & In::ClosedStateNine ? sim::State::ClosedToo : sim::State::Closed;
+    r.sanctionState = In::SanctionStates[h.reg >> In::SanctionShift];
+    r.closeTime = In::CloseTimes[(h.receipt & In::CloseTimeMask) + (h.retry & In::LongClose ? 4 : 0)];
+    r.printsOnSanction = h.receipt & In::PrintsOnSanction;
+    r.silentWhilePrinting = h.receipt & In::SilentWhilePrinting;
+    r.printTimeBase = In::PrintTimes[((h.receipt >> In::PrintTimeShift) & In::PrintTimeMask) +
+                                     (h.retry & In::LongPrint ? 4 : 0)];
 }
 
 void FillReceipt(driver::TCheck& check, uint8_t registerByte, uint8_t receiptByte) {
@@ -183,19 +255,30 @@ void FillReceipt(driver::TCheck& check, uint8_t registerByte, uint8_t receiptByt
     check.SetReturn(registerByte & In::Return);
 }
 
-// The print wait's limit: a register silent for longer is a dead line to the driver.
+// A register blind for as long as the print wait's limit is a dead line to the driver, less one
+// poll cycle: a look's limit runs from the read that failed, which may come up to a cycle before
+// the register went blind.
 uint32_t DeadLine(int32_t lines) {
-    return uint32_t(lines) * driver::Waits::PrintTimePerLine + driver::Waits::PrintTimeBase;
+    return uint32_t(lines) * driver::Waits::PrintTimePerLine + driver::Waits::PrintTimeBase - PollCycle;
 }
 
-std::string Answer(bool ok) {
-    return ok ? "True" : "False with code " + std::to_string(driver::LastError);
+// When a close still going on will have closed and printed its receipt.
+uint32_t EndOfSlowClose(const sim::Register& reg) {
+    const sim::ReceiptState& r = reg.receipt;
+    if (!r.closing || !r.open)
+        return 0;
+    return r.closingEnd + r.printTimeBase + r.printTimePerLine * uint32_t(r.open->lines.size());
+}
+
+std::string Answer(const char* run, bool ok) {
+    return std::string(run) + " answered " +
+           (ok ? "True" : "False with code " + std::to_string(driver::LastError));
 }
 
 struct Outcome {
     bool ok;
     std::size_t closed; // receipts the register closed meanwhile
-    bool deadLine;      // blind past the print wait's limit meanwhile
+    uint32_t start, end;
 };
 
 // ZOR_RECEIPT_FUZZ_VERBOSE=1 lists every frame from the first one not yet listed, with its time,
@@ -215,38 +298,64 @@ void ListFrames(const sim::Line& line, std::size_t& listed) {
     }
 }
 
-Outcome RunPrint(driver::TCheck& check, const sim::Line& line, sim::Register& reg, const FaultPlan& plan) {
-    const std::size_t before = reg.receipt.receipts.size();
-    const int32_t lines = check.Count;
-    const uint32_t start = platform::TickCount();
-    Outcome o{check.Print(true), 0, false};
-    o.closed = reg.receipt.receipts.size() - before;
-    o.deadLine = LongestBlindness(line, plan, start, platform::TickCount()) >= DeadLine(lines);
-    return o;
+// Receipts that closed from the tick on, before the other: a slow close counts when it was due,
+// whichever frame made the register notice.
+std::size_t ClosedBetween(const sim::Register& reg, uint32_t from, uint32_t to) {
+    std::size_t n = 0;
+    for (const sim::Receipt& r : reg.receipt.receipts)
+        n += r.closedAt >= from && r.closedAt < to ? 1 : 0;
+    return n;
 }
 
-// The promise of one Print's answer. After a dead line a receipt of the run before may close
-// meanwhile, so only a True that closed nothing is held against the retry then.
-void Judge(const Outcome& o, const char* run, bool afterDeadLine) {
-    std::string what = std::string(run) + " answered " + Answer(o.ok);
-    if (!o.ok && (driver::LastError <= driver::ErrOk || driver::LastError >= int32_t(driver::ErrorCount)))
-        fuzz::Finding(what + ", a code of no error");
+Outcome RunPrint(driver::TCheck& check, const sim::Line& line, const sim::Register& reg,
+                 std::size_t& listed) {
+    const uint32_t start = platform::TickCount();
+    bool ok = check.Print(true);
+    ListFrames(line, listed);
+    if (!ok && (driver::LastError <= driver::ErrOk || driver::LastError >= int32_t(driver::ErrorCount)))
+        fuzz::Finding(Answer("a Print", ok) + ", a code of no error");
+    const uint32_t end = platform::TickCount() + 1;
+    return {ok, ClosedBetween(reg, start, end), start, end};
+}
+
+// The first run: its True closed a receipt, its False closed none unless the register could not be
+// read for longer than the print wait.
+void JudgeFirst(const Outcome& o, const Blindness& blind, uint32_t deadLine) {
     if (o.ok && o.closed == 0)
-        fuzz::Finding(what + " with no receipt closed");
-    if (afterDeadLine)
-        return;
+        fuzz::Finding(Answer("Print", o.ok) + " with no receipt closed");
     if (o.closed > 1)
-        fuzz::Finding(what + " with " + std::to_string(o.closed) + " receipts closed");
-    if (!o.ok && o.closed > 0 && !o.deadLine)
-        fuzz::Finding(what + " although the register closed the receipt and the line answered");
+        fuzz::Finding(Answer("Print", o.ok) + " with " + std::to_string(o.closed) + " receipts closed");
+    if (!o.ok && o.closed > 0 && blind.Longest(o.start, o.end) < deadLine)
+        fuzz::Finding(Answer("Print", o.ok) + " although the register closed the receipt and could be read");
+}
+
+// The retry: the sale has at most one receipt, True only with one, False only without one unless
+// the register could not be read during the retry (for a receipt the retry itself closed: for
+// longer than the print wait). Where the journal could not be read for good, or a read of it lied
+// (its data changed, its checksum made to match), a close the driver did not see leaves no trace
+// it could trust, and the retry may enter the receipt again.
+void JudgeRetry(const Outcome& first, const Outcome& retry, const Blindness& blind, uint32_t deadLine) {
+    const std::size_t closed = first.closed + retry.closed;
+    if (retry.ok && closed == 0)
+        fuzz::Finding(Answer("the retry", retry.ok) + " with no receipt of the sale closed");
+    if (!retry.ok && retry.closed > 0 && blind.Longest(retry.start, retry.end) < deadLine)
+        fuzz::Finding(Answer("the retry", retry.ok) +
+                      " although the register closed the receipt and could be read");
+    if (blind.JournalUnsure())
+        return;
+    if (closed > 1)
+        fuzz::Finding("one sale closed " + std::to_string(closed) + " receipts");
+    if (!retry.ok && first.closed > 0 && !blind.Any(retry.start, retry.end))
+        fuzz::Finding(Answer("the retry", retry.ok) +
+                      " although the first run's receipt is closed and the register could be read");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    if (size < 2)
+    if (size < In::HeaderBytes)
         return 0;
-    const uint8_t registerByte = data[0], receiptByte = data[1];
+    const Header header{data[0], data[1], data[2]};
     driver::ResetDriverState();
     tracelog::ResetTraceState();
     tracelog::TraceEnabled = false;
@@ -255,26 +364,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         platform::ScopedClock scoped(clock);
         sim::Line line;
         sim::ScopedInstall install(line, 1);
-        sim::Register reg = sim::Register::OfModel(In::Models[registerByte & In::ModelMask], NetNumber);
+        sim::Register reg = sim::Register::OfModel(In::Models[header.reg & In::ModelMask], NetNumber);
         line.Attach(reg);
         driver::TZOR100K k;
         if (!k.Connect())
             fuzz::Finding("no connection to a sound register");
-        Configure(reg, registerByte, receiptByte);
-        FaultPlan plan(reg, ReadEvents(std::span<const uint8_t>(data + 2, size - 2)));
-        FillReceipt(*k.Check, registerByte, receiptByte);
+        Configure(reg, header);
+        FaultPlan plan(reg,
+                       ReadEvents(std::span<const uint8_t>(data + In::HeaderBytes, size - In::HeaderBytes)));
+        FillReceipt(*k.Check, header.reg, header.receipt);
+        const uint32_t deadLine = DeadLine(k.Check->Count);
 
         std::size_t listed = line.Log().size();
-        Outcome first = RunPrint(*k.Check, line, reg, plan);
-        ListFrames(line, listed);
-        Judge(first, "Print", false);
+        Outcome first = RunPrint(*k.Check, line, reg, listed);
+        JudgeFirst(first, plan.Blind(), deadLine);
         if (!first.ok) {
-            // The cashier prints the same receipt again.
-            Outcome retry = RunPrint(*k.Check, line, reg, plan);
-            ListFrames(line, listed);
-            Judge(retry, "the retry", first.deadLine);
-            if (!first.deadLine && first.closed + retry.closed > 1)
-                fuzz::Finding("one sale closed " + std::to_string(first.closed + retry.closed) + " receipts");
+            // The cashier prints the same receipt again, once the register answers again.
+            uint32_t back = std::max(plan.Blind().AnswersAgainAt(), EndOfSlowClose(reg));
+            if (int32_t(back - platform::TickCount()) > 0)
+                platform::Sleep(back - platform::TickCount());
+            platform::Sleep(In::RetryPauses[header.retry & In::RetryPauseMask]);
+            Outcome retry = RunPrint(*k.Check, line, reg, listed);
+            first.closed = ClosedBetween(reg, first.start, retry.start); // a slow close due meanwhile
+            JudgeRetry(first, retry, plan.Blind(), deadLine);
         }
         k.Disconnect();
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The input of the receipt fuzz target, shared with its seed maker:
-//   [register][receipt][event]...
+//   [register][receipt][retry][event]...
 // The register byte picks the model and how it closes; the receipt byte how long it closes and
-// prints and what is sold. Each event of three bytes strikes one frame the register receives:
+// prints and what is sold; the retry byte how long the cashier waits, once the register answers
+// again, before printing the same receipt again, and the longer close and print times. Each event
+// of three bytes strikes one frame the register receives:
 //   [command][occurrence][kind]  command: an index into Commands; occurrence: how many of its
 //                                frames go through first; kind: bits 0-3 the fault, bits 4-6 its
 //                                parameter, bit 7 every frame of the command from then on
@@ -23,17 +25,25 @@ constexpr std::array<int, 4> Models = {1, 8, 10, 2};
 constexpr std::array<uint8_t, 4> SanctionStates = {0, 0, 14, 15};
 
 // The receipt byte.
-constexpr uint8_t CloseTimeMask = 0x03; // an index into CloseTimes
+constexpr uint8_t CloseTimeMask = 0x03; // with the retry byte's LongClose, an index into CloseTimes
 constexpr uint8_t PrintsOnSanction = 0x04;
 constexpr uint8_t SilentWhilePrinting = 0x08;
-constexpr uint8_t PrintTimeShift = 4; // an index into PrintTimes
+constexpr uint8_t PrintTimeShift = 4; // with the retry byte's LongPrint, an index into PrintTimes
 constexpr uint8_t PrintTimeMask = 0x03;
 constexpr uint8_t OneLine = 0x40;
 constexpr uint8_t Discount = 0x80;
-// Slow closes that the driver's two close waits cover; a register still closing after both is
-// one that does not close.
-constexpr std::array<uint32_t, 4> CloseTimes = {0, 500, 1500, 3000};
-constexpr std::array<uint32_t, 4> PrintTimes = {2000, 5000, 12000, 60000};
+
+// The retry byte.
+constexpr uint8_t RetryPauseMask = 0x07; // an index into RetryPauses
+constexpr uint8_t LongClose = 0x08;      // the second half of CloseTimes
+constexpr uint8_t LongPrint = 0x10;      // the second half of PrintTimes
+constexpr std::size_t HeaderBytes = 3;
+
+// Slow closes, from those the driver's close waits cover to those that outlast them all, and
+// prints from short to beyond the print wait's limit.
+constexpr std::array<uint32_t, 8> CloseTimes = {0, 500, 1500, 3000, 6000, 12000, 30000, 90000};
+constexpr std::array<uint32_t, 8> PrintTimes = {2000, 5000, 12000, 60000, 15000, 20000, 30000, 120000};
+constexpr std::array<uint32_t, 8> RetryPauses = {0, 1000, 5000, 15000, 30000, 60000, 120000, 600000};
 
 // Events.
 constexpr std::size_t EventBytes = 3;
@@ -58,7 +68,8 @@ constexpr uint8_t NoEcho = 0;        // the frame is lost on the way: not execut
 constexpr uint8_t LostEcho = 1;      // executed, its echo and answer lost
 constexpr uint8_t WrongEcho = 2;     // executed, the echo differs
 constexpr uint8_t NoAnswer = 3;      // executed and echoed, the answer lost
-constexpr uint8_t CorruptAnswer = 4; // the data changed, the checksum made to match (status: not)
+constexpr uint8_t CorruptAnswer = 4; // the data changed, the checksum made to match; a status
+                                     // answer's state changed on the way, its checksum as sent
 constexpr uint8_t WrongChecksum = 5;
 constexpr uint8_t ShortAnswer = 6;
 constexpr uint8_t Refuse = 7;     // the cashless close refused (status 0), not executed
@@ -71,5 +82,7 @@ constexpr uint8_t ParameterMask = 0x07;
 constexpr uint8_t Always = 0x80;
 // How long the register stays silent, by the parameter.
 constexpr std::array<uint32_t, 8> Silences = {100, 300, 1000, 2000, 4000, 8000, 20000, 120000};
+// What a corrupted status answer's state reads as, by the parameter.
+constexpr std::array<uint8_t, 8> CorruptStates = {1, 4, 9, 10, 14, 15, 8, 0};
 
 } // namespace fuzz::ReceiptInput

@@ -55,8 +55,9 @@ struct Receipt {
     int64_t total = 0;
     bool cashless = false;
     bool isReturn = false;
-    uint16_t number = 0;  // the receipt number it got when it closed
-    bool printed = false; // went to the printer; a closed receipt may still await that
+    uint16_t number = 0;   // the receipt number it got when it closed
+    bool printed = false;  // went to the printer; a closed receipt may still await that
+    uint32_t closedAt = 0; // the tick it closed at (a slow close: when it was due, not when seen)
 
     int64_t DiscountAmount() const;
     // The receipt as the register printed it, one Windows-1251 text per line.

@@ -158,6 +158,7 @@ void CompleteClose(Register& reg, uint32_t at) {
     }
     receipt.total = total;
     receipt.number = uint16_t(reg.CheckNumber() + 1);
+    receipt.closedAt = at;
     reg.SetCheckNumber(receipt.number);
     if (!receipt.cashless) {
         int64_t cash = int64_t(DrawerCash(reg)) + (receipt.isReturn ? -total : total);
