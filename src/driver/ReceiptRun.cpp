@@ -219,9 +219,17 @@ TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
     return JournalVerdict::Nothing;
 }
 
-// From here until a state decides, the receipt may close where nobody sees it.
+// From here until a state decides, the receipt may close where nobody sees it. A journal that the
+// readiness check could not count is counted once more: the evidence needs its first free slot.
 void TCheck::CloseGoesOut() {
-    if (journalNext_ > 0)
+    if (journalNext_ == 0) {
+        const int32_t error = LastError;
+        int32_t slots = 0;
+        if (CountControlTapeRecords(*driver_, slots))
+            journalNext_ = slots;
+        LastError = error;
+    }
+    if (journalNext_ > 0 && journalNext_ <= EJSlots)
         unseenClose_.Arm(journalNext_, ReceiptIdentity::Of(*this));
 }
 
@@ -428,7 +436,8 @@ TCheck::CloseWaitEnd TCheck::LookForClose() {
 
 // The close wait, once more for a receipt that the register took and is still closing, and again
 // when the register stopped answering during that: it is usually printing the receipt it closed.
-// Each of these waits follows a look at the register, and a last look follows the last of them.
+// Each of these waits follows a look at the register, and a last look follows the last of them,
+// so that a receipt that closes as the waits end is not given up.
 bool TCheck::CloseSeen() {
     if (CloseWait(false) == CloseWaitEnd::Closed)
         return true;
@@ -441,8 +450,10 @@ bool TCheck::CloseSeen() {
             return true;
         }
         CloseWaitEnd end = CloseWait(true);
-        if (end != CloseWaitEnd::Unanswered)
-            return end == CloseWaitEnd::Closed;
+        if (end == CloseWaitEnd::Closed)
+            return true;
+        if (end == CloseWaitEnd::Open)
+            break;
     }
     return LookForClose() == CloseWaitEnd::Closed;
 }

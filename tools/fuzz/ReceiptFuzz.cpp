@@ -87,8 +87,12 @@ public:
         prints_.insert({from, from + milliseconds});
         printEnd_ = std::max(printEnd_, from + milliseconds);
     }
-    // A journal read whose data changed with its checksum made to match: a lie no driver can see.
-    void JournalLie() { journalLied_ = true; }
+    // A memory read whose data changed with its checksum made to match: a lie no driver can see.
+    void Lie(uint8_t command, uint32_t tick) {
+        lies_.insert(tick);
+        if (command == sim::Command::ReadEeprom)
+            journalLied_ = true;
+    }
     void ForGood(uint8_t command, uint32_t tick) {
         forGood_.insert(tick);
         if (command == sim::Command::Status && !statusLost_)
@@ -120,12 +124,14 @@ public:
         }
         return longest;
     }
-    // Whether anything kept the register from being read between the ticks, its memory included.
+    // Whether anything kept the register from being read between the ticks, its memory included,
+    // or made a read of it lie.
     bool Any(uint32_t from, uint32_t to) const {
         for (auto [a, b] : prints_)
             if (b > from && a < to)
                 return true;
-        return Longest(from, to) > 0 || forGood_.lower_bound(from) != forGood_.upper_bound(to);
+        return Longest(from, to) > 0 || forGood_.lower_bound(from) != forGood_.upper_bound(to) ||
+               lies_.lower_bound(from) != lies_.upper_bound(to);
     }
     // When the register answers everything again: its silences over and its print done.
     uint32_t AnswersAgainAt() const {
@@ -139,7 +145,7 @@ public:
 
 private:
     std::set<std::pair<uint32_t, uint32_t>> spans_, prints_;
-    std::multiset<uint32_t> forGood_;
+    std::multiset<uint32_t> forGood_, lies_;
     std::optional<uint32_t> statusLost_;
     uint32_t printEnd_ = 0;
     bool journalLost_ = false, journalLied_ = false;
@@ -206,8 +212,8 @@ private:
             return reply;
         }
         case In::Kind::CorruptAnswer:
-            if (command == sim::Command::ReadEeprom)
-                blind_.JournalLie();
+            if (command != sim::Command::Status)
+                blind_.Lie(command, platform::TickCount());
             if (command == sim::Command::Status) {
                 sim::Fault f{sim::FaultKind::GarbledAnswer, 1, command};
                 f.value = In::CorruptStates[e->parameter];
