@@ -157,11 +157,12 @@ public:
 
     // The models 5, 6, 10 and 11, whose article and receipt commands take the wide layouts.
     bool IsWideModel() const;
-    // Status read back to back until the register requests an article (state 2); false after
-    // 5000 ms without.
+    // Status read back to back until the register requests an article (state 2); false once
+    // Waits::ArticleRequest has passed without.
     bool WaitArticleRequest();
-    // Status read every 25 ms until the register takes the sale line just answered (state 7);
-    // false after 20 other states, or 20 failed reads in a row.
+    // Status read every Waits::AcceptancePause until the register takes the sale line just
+    // answered (state 7); false after Waits::AcceptancePolls other states, or
+    // Waits::AcceptanceFailedReads failed reads in a row.
     bool WaitArticleTaken();
 
 private:
