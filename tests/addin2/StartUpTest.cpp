@@ -1,8 +1,7 @@
 // Init and Done: the host interfaces, the folders, the trace switched on, the version text, and
 // the message box of a failed start.
-#include "addin2/StartUp.h"
-
 #include "SecondObjectFixture.h"
+#include "addin2/Chpmrilko0282.h"
 #include "common/ConfigHome.h"
 #include "common/ProductFile.h"
 #include "driver/Check.h"
