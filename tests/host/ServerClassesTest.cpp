@@ -1,6 +1,7 @@
 // The rows of the class tables and what keeps a server loaded.
 #include "addin/ServerClasses.h"
 
+#include "addin2/ClassId.h"
 #include "host/ServerUsage.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 using namespace host;
 using addin::MainObjectClassId;
 using addin::PropertyPageClassId;
-using addin::SecondObjectClassId;
+using addin2::SecondObjectClassId;
 
 TEST(ServerClasses, TheClassIdentifiersInTheirRegistryForm) {
     EXPECT_EQ(GuidToString(MainObjectClassId), "{E16917B5-106F-42D9-9CB0-40BC11893676}");
