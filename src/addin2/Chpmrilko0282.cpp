@@ -114,16 +114,11 @@ HResult Tchpmrilko0282::GetNMethods(int32_t& count) {
 }
 
 HResult Tchpmrilko0282::FindMethod(const std::u16string& name, int32_t& number) {
-    number = Methods81.Find(name);
-    return number == -1 ? HR_S_FALSE : HR_S_OK;
+    return Methods81.AnswerFind(name, number);
 }
 
 HResult Tchpmrilko0282::GetMethodName(int32_t number, int32_t alias, std::u16string& name) {
-    name.clear();
-    if (!Methods81.Holds(number))
-        return HR_S_FALSE;
-    name = Methods81.Name(number, alias);
-    return HR_S_OK;
+    return Methods81.AnswerName(number, alias, name);
 }
 
 HResult Tchpmrilko0282::GetNParams(int32_t number, int32_t& count) {
