@@ -19,7 +19,7 @@ TEST(ServerClasses, TheClassIdentifiersInTheirRegistryForm) {
     EXPECT_EQ(GuidToString(PropertyPageClassId), "{77343A2C-7321-4CB5-9182-B5D33D86476A}");
 }
 
-TEST(ServerClasses, ThreeClassesInTheirRegistrationOrderWithoutFactoriesYet) {
+TEST(ServerClasses, ThreeClassesInTheirRegistrationOrderWithTheirInterfaces) {
     const ClassTable& classes = addin::ServerClasses();
     ASSERT_EQ(classes.size(), 3u);
     EXPECT_EQ(classes[0].ClassId, PropertyPageClassId);
