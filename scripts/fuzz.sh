@@ -25,7 +25,7 @@ usage() {
 flags_of() {
   case $1 in
     dbf_read_fuzz | dbf_fuzz) echo "-max_len=16384" ;;
-    receipt_fuzz) echo "-max_len=128" ;; # three header bytes and 32 events of three: 99
+    receipt_fuzz) echo "-max_len=128" ;; # three header bytes and 32 events of three are 99; the target reads no further
     *) echo "-max_len=4096" ;;
   esac
 }
@@ -33,7 +33,7 @@ flags_of() {
 build() {
   cmake --preset fuzz >/dev/null
   cmake --build --preset fuzz -j "$jobs" --target "$@" dbf_tests dbf_read_fuzz_seeds receipt_fuzz_seeds
-  # The driver's seeds are recorded from the simulated register, which the native build makes.
+  # The driver's seed maker comes from the native build.
   if [[ " $* " == *" driver_fuzz "* ]]; then
     cmake --preset linux >/dev/null
     cmake --build --preset linux -j "$jobs" --target driver_fuzz_seeds

@@ -8,6 +8,7 @@
 #include "addin/PageCreator.h"
 #include "addin/Zor1cobj.h"
 #include "addin2/Chpmrilko0282.h"
+#include "addin2/ClassId.h"
 
 namespace addin {
 
@@ -30,7 +31,7 @@ ClassEntry MainObjectRow() {
 }
 
 ClassEntry SecondObjectRow() {
-    return {SecondObjectClassId,
+    return {addin2::SecondObjectClassId,
             "VEZUR1O1V",
             "ZOR",
             {LanguageExtenderId, InitDoneId, DispatchId},

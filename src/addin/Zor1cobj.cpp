@@ -52,6 +52,7 @@ host::HResult TDudo1zAdazObject::Init(host::HostConnection* connection) {
     });
 }
 
+// The host's interfaces stay until the object is destroyed, unlike the second object's.
 host::HResult TDudo1zAdazObject::Done() {
     try {
         FDriver.reset();

@@ -68,16 +68,11 @@ host::HResult TDudo1zAdazObject::GetNProps(int32_t& count) {
 }
 
 host::HResult TDudo1zAdazObject::FindProp(const std::u16string& name, int32_t& number) {
-    number = Properties.Find(name);
-    return number < 0 ? host::HR_S_FALSE : host::HR_S_OK;
+    return Properties.AnswerFind(name, number);
 }
 
 host::HResult TDudo1zAdazObject::GetPropName(int32_t number, int32_t alias, std::u16string& name) {
-    name.clear();
-    if (!Properties.Holds(Entry(number)))
-        return host::HR_S_FALSE;
-    name = Properties.Name(Entry(number), alias);
-    return host::HR_S_OK;
+    return Properties.AnswerName(Entry(number), alias, name);
 }
 
 void TDudo1zAdazObject::ReadMirroredSettings() {
@@ -182,16 +177,11 @@ host::HResult TDudo1zAdazObject::GetNMethods(int32_t& count) {
 }
 
 host::HResult TDudo1zAdazObject::FindMethod(const std::u16string& name, int32_t& number) {
-    number = Methods.Find(name);
-    return number < 0 ? host::HR_S_FALSE : host::HR_S_OK;
+    return Methods.AnswerFind(name, number);
 }
 
 host::HResult TDudo1zAdazObject::GetMethodName(int32_t number, int32_t alias, std::u16string& name) {
-    name.clear();
-    if (!Methods.Holds(Entry(number)))
-        return host::HR_S_FALSE;
-    name = Methods.Name(Entry(number), alias);
-    return host::HR_S_OK;
+    return Methods.AnswerName(Entry(number), alias, name);
 }
 
 host::HResult TDudo1zAdazObject::GetNParams(int32_t number, int32_t& count) {

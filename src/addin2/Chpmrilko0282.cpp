@@ -1,9 +1,10 @@
 // Lifecycle and dictionary of the second object.
 #include "addin2/Chpmrilko0282.h"
 
+#include "addin2/ClassId.h"
 #include "addin2/MethodItems81.h"
-#include "addin2/StartUp.h"
 #include "driver/Check.h"
+#include "host/ServerRegistration.h"
 #include "platform/Text.h"
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
@@ -58,6 +59,7 @@ HResult Tchpmrilko0282::Done() {
     } catch (...) {
         // Done never fails: the host is letting the object go.
     }
+    // This object lets go of its host interfaces here, keeping the window's; the main object at its end.
     FReserved = host::Variant();
     FHost.ErrorLog.reset();
     FHost.AsyncEvent.reset();
@@ -112,16 +114,11 @@ HResult Tchpmrilko0282::GetNMethods(int32_t& count) {
 }
 
 HResult Tchpmrilko0282::FindMethod(const std::u16string& name, int32_t& number) {
-    number = Methods81.Find(name);
-    return number == -1 ? HR_S_FALSE : HR_S_OK;
+    return Methods81.AnswerFind(name, number);
 }
 
 HResult Tchpmrilko0282::GetMethodName(int32_t number, int32_t alias, std::u16string& name) {
-    name.clear();
-    if (!Methods81.Holds(number))
-        return HR_S_FALSE;
-    name = Methods81.Name(number, alias);
-    return HR_S_OK;
+    return Methods81.AnswerName(number, alias, name);
 }
 
 HResult Tchpmrilko0282::GetNParams(int32_t number, int32_t& count) {
@@ -154,6 +151,10 @@ std::string Tchpmrilko0282::GetVersion() const {
 
 std::unique_ptr<host::AddInObject> CreateSecondObject() {
     return std::make_unique<Tchpmrilko0282>();
+}
+
+std::string GetSecondComponentFileName() {
+    return host::RegisteredLibraryPath(SecondObjectClassId);
 }
 
 } // namespace addin2

@@ -114,4 +114,8 @@ private:
 // The object as the class table creates it.
 std::unique_ptr<host::AddInObject> CreateSecondObject();
 
+// The library file registered for the object's class, whose version its first trace line names;
+// empty when the class is not registered. Never fails.
+std::string GetSecondComponentFileName();
+
 } // namespace addin2

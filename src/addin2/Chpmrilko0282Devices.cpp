@@ -18,7 +18,6 @@ namespace addin2 {
 
 using namespace platform::literals;
 using host::Variant;
-using host::VarType;
 
 namespace {
 
@@ -29,26 +28,9 @@ constexpr int32_t MinElements = 8;
 constexpr std::array<int32_t, 5> AllowedSpeeds = {9600, 19200, 38400, 57600, 115200};
 constexpr uint8_t MaxModelType = 15;
 
-// An integer, floating-point, currency, decimal or Boolean value; a text that holds digits is not one.
+// A value without a form claims no number type: it is no number either.
 bool IsNumber(const Variant& v) {
-    switch (v.Type()) {
-    case VarType::I1:
-    case VarType::I2:
-    case VarType::I4:
-    case VarType::I8:
-    case VarType::UI1:
-    case VarType::UI2:
-    case VarType::UI4:
-    case VarType::UI8:
-    case VarType::R4:
-    case VarType::R8:
-    case VarType::Currency:
-    case VarType::Decimal:
-    case VarType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return host::IsNumberType(v.Type());
 }
 
 // A text of a 32-bit signed integer: an optional sign and decimal digits, nothing else.

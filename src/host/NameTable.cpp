@@ -23,4 +23,17 @@ std::u16string NameTable::Name(int32_t number, int32_t alias) const {
     return std::u16string(PickAliasName(row_(number).Names, alias));
 }
 
+HResult NameTable::AnswerFind(std::u16string_view name, int32_t& number) const {
+    number = Find(name);
+    return number < 0 ? HR_S_FALSE : HR_S_OK;
+}
+
+HResult NameTable::AnswerName(int32_t number, int32_t alias, std::u16string& name) const {
+    name.clear();
+    if (!Holds(number))
+        return HR_S_FALSE;
+    name = Name(number, alias);
+    return HR_S_OK;
+}
+
 } // namespace host

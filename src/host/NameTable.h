@@ -2,6 +2,8 @@
 // The names an add-in object shows the host (its properties or its methods), looked up the same
 // way for every object: each entry's text holds its English name, a comma and its Russian name,
 // and both are found, with letter case counting.
+#include "host/HResult.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +36,13 @@ public:
     // The row and the name of an entry the table holds.
     NameRow Row(int32_t number) const { return row_(number); }
     std::u16string Name(int32_t number, int32_t alias) const;
+
+    // The host's lookups, answered as its calls answer (the number already read as the object
+    // reads its numbers). By name: number := the entry, -1 for none (S_FALSE).
+    HResult AnswerFind(std::u16string_view name, int32_t& number) const;
+    // By number: name := the entry's name for the alias; empty with S_FALSE for a number the table
+    // does not hold.
+    HResult AnswerName(int32_t number, int32_t alias, std::u16string& name) const;
 
 private:
     int32_t count_;

@@ -69,7 +69,8 @@ void ObjectStartUp::StartTrace(const std::string& libraryFile) const {
     tracelog::WriteTrace("Создание объекта компоненты. Версия "_cp + tracelog::ComponentVersion);
 }
 
-void ObjectStartUp::ShowFailure(const std::string& reason) const noexcept {
+// The text is built here, inside the try: a failure to build it must not leave the host's call.
+void ObjectStartUp::ShowFailure(const char* reason) const noexcept {
     try {
         platform::ShowMessageBox(window_, "Ошибка загрузки компоненты"_cp + "\r\n" + reason,
                                  texts_.BoxCaption, platform::BoxStyle::Ok | platform::BoxStyle::IconError);

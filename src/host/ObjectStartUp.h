@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace host {
 
@@ -35,8 +36,7 @@ struct HostInterfaces {
 
 class ObjectStartUp {
 public:
-    // The texts must outlive the start-up.
-    explicit ObjectStartUp(const StartUpTexts& texts) : texts_(texts) {}
+    explicit ObjectStartUp(StartUpTexts texts) : texts_(std::move(texts)) {}
 
     // Connects to the host (Connect) and runs the object's steps: S_OK, or S_FALSE after the box
     // that gives the reason they raised.
@@ -70,9 +70,9 @@ public:
     uintptr_t Window() const { return window_; }
 
 private:
-    void ShowFailure(const std::string& reason) const noexcept;
+    void ShowFailure(const char* reason) const noexcept;
 
-    const StartUpTexts& texts_;
+    StartUpTexts texts_;
     uintptr_t window_ = 0;
 };
 

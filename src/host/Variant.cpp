@@ -32,29 +32,37 @@ constexpr uint16_t TypeMask = 0x0FFF;
 bool HasForm(uint16_t type) {
     switch (VarType(type)) {
     case VarType::Empty:
+    case VarType::Date:
+    case VarType::BStr:
+    case VarType::Dispatch:
+        return true;
+    default:
+        return IsNumberType(VarType(type));
+    }
+}
+
+} // namespace
+
+bool IsNumberType(VarType type) {
+    switch (type) {
     case VarType::I1:
     case VarType::I2:
     case VarType::I4:
+    case VarType::I8:
     case VarType::UI1:
     case VarType::UI2:
     case VarType::UI4:
-    case VarType::I8:
     case VarType::UI8:
     case VarType::R4:
     case VarType::R8:
     case VarType::Currency:
     case VarType::Decimal:
-    case VarType::Date:
-    case VarType::BStr:
     case VarType::Bool:
-    case VarType::Dispatch:
         return true;
     default:
         return false;
     }
 }
-
-} // namespace
 
 Variant Variant::Without(uint16_t type) {
     return Variant(Storage(NoForm{HasForm(type) ? uint16_t(type | uint16_t(VarType::ByRef)) : type, 0}));

@@ -144,4 +144,8 @@ std::shared_ptr<HostArray> AsObject(const Variant& value);
 // The name of a type as the messages give it ("Integer", "String", ...).
 const char* VarTypeName(VarType type);
 
+// An integer, floating-point, currency, decimal or Boolean type: the types of a number. A date and
+// a text that holds digits are none.
+bool IsNumberType(VarType type);
+
 } // namespace host

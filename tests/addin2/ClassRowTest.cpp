@@ -1,6 +1,7 @@
 // The second object's row of the server's class table: how zorhost and the COM server make it.
 #include "addin/ServerClasses.h"
 #include "addin2/Chpmrilko0282.h"
+#include "addin2/ClassId.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 TEST(ClassRow, TheSecondObjectsRowMakesIt) {
     const host::ClassEntry* row = host::FindClassByProgId(addin::ServerClasses(), "AddIn.VEZUR1O1V");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->ClassId, addin::SecondObjectClassId);
+    EXPECT_EQ(row->ClassId, addin2::SecondObjectClassId);
     EXPECT_EQ(row->Interfaces,
               (std::vector<host::Guid>{host::LanguageExtenderId, host::InitDoneId, host::DispatchId}));
     ASSERT_NE(row->Factory, nullptr);

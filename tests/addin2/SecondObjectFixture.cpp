@@ -2,7 +2,6 @@
 
 #include "addin2/MethodErrorTexts.h"
 #include "addin2/MethodItems81.h"
-#include "addin2/StartUp.h"
 #include "driver/DriverState.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"

@@ -1,8 +1,7 @@
 // Init and Done: the host interfaces, the folders, the trace switched on, the version text, and
 // the message box of a failed start.
-#include "addin2/StartUp.h"
-
 #include "SecondObjectFixture.h"
+#include "addin2/Chpmrilko0282.h"
 #include "common/ConfigHome.h"
 #include "common/ProductFile.h"
 #include "driver/Check.h"
@@ -12,6 +11,7 @@
 #include "tracelog/ComponentVersion.h"
 #include "tracelog/TraceLog.h"
 
+#include <cstdio>
 #include <fstream>
 
 namespace addin2test {
@@ -178,6 +178,24 @@ TEST_F(Version, TheRegisteredLibrarysVersionOrTheProgramsOwn) {
     ASSERT_EQ(obj->Init(&connection), HR_S_OK);
     EXPECT_EQ(Call(MGetVersion, {}).result, T(""));
     EXPECT_EQ(TraceLines().back(), FirstLine);
+}
+
+// The case above run by this program started by a path relative to another folder: its fixture
+// leaves that folder before Init, and the version must still come from the program's file.
+TEST_F(Version, OfAProgramStartedByARelativePathFromAnotherFolder) {
+    const std::string program = ZOR_TEST_PROGRAM;
+    const std::string folder = program.substr(0, program.rfind('/', program.rfind('/') - 1));
+    const std::string relative = program.substr(folder.size() + 1);
+    ASSERT_NE(relative.find('/'), std::string::npos) << relative;
+    const std::string command = "cd '" + folder + "' && " + relative +
+                                " --gtest_filter=Version.TheRegisteredLibrarysVersionOrTheProgramsOwn 2>&1";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_NE(run, nullptr);
+    std::string output;
+    char chunk[512];
+    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, run))
+        output.append(chunk, got);
+    EXPECT_EQ(pclose(run), 0) << command << "\n" << output;
 }
 #endif
 

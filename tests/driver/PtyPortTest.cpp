@@ -2,6 +2,7 @@
 // what the register's side of a real line would see.
 #ifndef _WIN32
 
+#include "common/ScopedEnvironment.h"
 #include "driver/DriverState.h"
 #include "driver/ZOR100KClass.h"
 #include "platform/SerialPort.h"
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,12 +31,11 @@ protected:
         // Keeps the slave side alive between the driver's opens.
         slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
         ASSERT_GE(slave_, 0);
-        setenv("ZOR100_COM7", ptsname(master_), 1);
+        device_.emplace("ZOR100_COM7", ptsname(master_));
         k_.PortNumber = 7;
     }
     void TearDown() override {
         k_.Disconnect();
-        unsetenv("ZOR100_COM7");
         close(slave_);
         close(master_);
         driver::ResetDriverState();
@@ -48,6 +49,7 @@ protected:
 
     int master_ = -1;
     int slave_ = -1;
+    std::optional<testsupport::ScopedEnvironment> device_;
     driver::TZOR100K k_;
 };
 

@@ -1,6 +1,8 @@
 // The name lookups every add-in object shows the host through.
 #include "host/NameTable.h"
 
+#include "platform/Text.h"
+
 #include <array>
 #include <gtest/gtest.h>
 
@@ -49,7 +51,7 @@ TEST(NameTable, FindsBothNamesExactlyAndTheLastEntryOfTwo) {
         {u"", 2},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Table.Find(c.name), c.number) << c.number;
+        EXPECT_EQ(Table.Find(c.name), c.number) << platform::Cp1251ToUtf8(platform::Utf16ToCp1251(c.name));
     EXPECT_EQ(Table.Count(), 4);
 }
 
@@ -67,6 +69,23 @@ TEST(NameTable, RowsAndNamesOfTheEntriesItHolds) {
     rowsMade = 0;
     Table.Find(u"Open");
     EXPECT_EQ(rowsMade, 4) << "every lookup asks for each row once";
+}
+
+TEST(NameTable, AnswersTheHostsLookupsAsItsCallsDo) {
+    int32_t number = 99;
+    EXPECT_EQ(Table.AnswerFind(u"Повтор", number), host::HR_S_OK);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(Table.AnswerFind(u"open", number), host::HR_S_FALSE);
+    EXPECT_EQ(number, -1);
+
+    std::u16string name = u"host's";
+    EXPECT_EQ(Table.AnswerName(1, 1, name), host::HR_S_OK);
+    EXPECT_EQ(name, u"Закрыть");
+    for (int32_t outside : {-1, 4}) {
+        name = u"host's";
+        EXPECT_EQ(Table.AnswerName(outside, 0, name), host::HR_S_FALSE) << outside;
+        EXPECT_EQ(name, u"") << outside;
+    }
 }
 
 } // namespace

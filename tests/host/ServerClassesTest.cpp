@@ -1,6 +1,7 @@
 // The rows of the class tables and what keeps a server loaded.
 #include "addin/ServerClasses.h"
 
+#include "addin2/ClassId.h"
 #include "host/ServerUsage.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 using namespace host;
 using addin::MainObjectClassId;
 using addin::PropertyPageClassId;
-using addin::SecondObjectClassId;
+using addin2::SecondObjectClassId;
 
 TEST(ServerClasses, TheClassIdentifiersInTheirRegistryForm) {
     EXPECT_EQ(GuidToString(MainObjectClassId), "{E16917B5-106F-42D9-9CB0-40BC11893676}");
@@ -18,7 +19,7 @@ TEST(ServerClasses, TheClassIdentifiersInTheirRegistryForm) {
     EXPECT_EQ(GuidToString(PropertyPageClassId), "{77343A2C-7321-4CB5-9182-B5D33D86476A}");
 }
 
-TEST(ServerClasses, ThreeClassesInTheirRegistrationOrderWithoutFactoriesYet) {
+TEST(ServerClasses, ThreeClassesInTheirRegistrationOrderWithTheirInterfaces) {
     const ClassTable& classes = addin::ServerClasses();
     ASSERT_EQ(classes.size(), 3u);
     EXPECT_EQ(classes[0].ClassId, PropertyPageClassId);

@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include "common/ScopedEnvironment.h"
 #include "common/TempFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/SystemError.h"
@@ -32,6 +33,7 @@ TEST(SerialPort, AnInstalledFactoryTakesTheOpens) {
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -51,13 +53,12 @@ protected:
         slaveName_ = ptsname(master_);
         slave_ = open(slaveName_.c_str(), O_RDWR | O_NOCTTY);
         ASSERT_GE(slave_, 0);
-        setenv("ZOR100_COM7", slaveName_.c_str(), 1);
+        device_.emplace("ZOR100_COM7", slaveName_.c_str());
         port_ = OpenSerialPort("\\\\.\\COM7");
         ASSERT_NE(port_, nullptr) << SystemErrorText(GetLastSystemError());
     }
     void TearDown() override {
         port_.reset();
-        unsetenv("ZOR100_COM7");
         if (slave_ >= 0)
             close(slave_);
         if (master_ >= 0)
@@ -116,6 +117,7 @@ protected:
     int master_ = -1;
     int slave_ = -1;
     std::string slaveName_;
+    std::optional<testsupport::ScopedEnvironment> device_;
     std::unique_ptr<SerialPort> port_;
 };
 
@@ -274,13 +276,12 @@ TEST(SerialPortDevice, PortNumberChoosesTheDevice) {
         if (!c.device && c.error == ENOENT && std::string(c.name) == "\\\\.\\COM9" &&
             access("/dev/ttyS8", F_OK) == 0)
             continue;
-        c.device ? setenv("ZOR100_COM9", c.device, 1) : unsetenv("ZOR100_COM9");
+        testsupport::ScopedEnvironment device("ZOR100_COM9", c.device);
         SetLastSystemError(0);
         EXPECT_EQ(OpenSerialPort(c.name), nullptr) << c.name;
         EXPECT_EQ(GetLastSystemError(), uint32_t(c.error)) << c.name;
         EXPECT_FALSE(SystemErrorText(GetLastSystemError()).empty());
     }
-    unsetenv("ZOR100_COM9");
 }
 
 #endif

@@ -10,8 +10,8 @@ namespace dbfdump {
 
 using Json = nlohmann::ordered_json;
 
-// A numeric column's value: a whole number as an integer, null where JSON has no number for it
-// (NaN, an infinity).
+// A numeric column's value: a whole number up to 2^53 in size as an integer, null where JSON has no
+// number for it (NaN, an infinity).
 Json Number(double value);
 
 // {"fields":[{"name":...,"type":...,"size":...,"decimals":...},...] in the table's order.

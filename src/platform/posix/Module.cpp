@@ -5,16 +5,30 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
 
-const char* ModulePath() {
+// The file of the module that holds this code. The main program's name in the loader's record is
+// the one it was started by, relative to a folder it may have left since; the system keeps its
+// full path apart.
+std::string ModulePath() {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&ThisModule), &info) || !info.dli_fname)
-        return nullptr;
-    return info.dli_fname;
+    link_map* module = nullptr;
+    if (!dladdr1(reinterpret_cast<void*>(&ThisModule), &info, reinterpret_cast<void**>(&module),
+                 RTLD_DL_LINKMAP) ||
+        !module)
+        return {};
+    if (module->l_name && module->l_name[0] != '\0')
+        return module->l_name;
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    if (length <= 0 || length == ssize_t(sizeof path))
+        return {};
+    return std::string(path, std::size_t(length));
 }
 
 } // namespace
@@ -27,11 +41,9 @@ uintptr_t ThisModule() {
 }
 
 std::string ThisModuleFileName() {
-    const char* path = ModulePath();
-    if (!path)
-        return {};
+    const std::string path = ModulePath();
     char full[PATH_MAX];
-    if (!realpath(path, full))
+    if (path.empty() || !realpath(path.c_str(), full))
         return {};
     return Utf8ToCp1251(full);
 }

@@ -1,7 +1,7 @@
 // The second object through real COM: made by the product's class factory with its interface
 // table, and called through the COM adapter with the host's array as an automation object.
 #include "ComFixture.h"
-#include "addin/ClassIds.h"
+#include "addin2/ClassId.h"
 #include "addin2/SecondObjectFixture.h"
 #include "host/win32/AddInAdapter.h"
 #include "host/win32/HostArrayDispatch.h"
@@ -22,7 +22,7 @@ TEST_F(SecondObjectCom, TheProductMakesItWithItsInterfaceTable) {
     ServerLibrary product(ZOR_PRODUCT_SERVER);
     ASSERT_TRUE(product.Loaded());
     IClassFactory* factory = nullptr;
-    ASSERT_EQ(product.GetClassObject(addin::SecondObjectClassId, IID_IClassFactory,
+    ASSERT_EQ(product.GetClassObject(addin2::SecondObjectClassId, IID_IClassFactory,
                                      reinterpret_cast<void**>(&factory)),
               S_OK);
     IUnknown* object = nullptr;

@@ -338,7 +338,7 @@ TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
         VARIANT v;
         VariantInit(&v);
         v.vt = type;
-        set(v); // a decimal lies over the type and sets it itself
+        set(v);
         return v;
     };
     std::vector<Case> cases = {
@@ -359,15 +359,7 @@ TEST_F(AddInAdapter, EveryValueTypeTravelsUnchanged) {
         {"object", make(VT_DISPATCH, [&](VARIANT& v) { v.pdispVal = array; }), L"Object"},
         {"int64", make(VT_I8, [](VARIANT& v) { v.llVal = -5000000000; }), L"Int64"},
         {"uint64", make(VT_UI8, [](VARIANT& v) { v.ullVal = 18446744073709551615ull; }), L"UInt64"},
-        {"decimal",
-         make(VT_EMPTY,
-              [](VARIANT& v) {
-                  v.decVal.Lo64 = 12345;
-                  v.decVal.scale = 2;
-                  v.decVal.sign = DECIMAL_NEG;
-                  v.vt = VT_DECIMAL;
-              }),
-         L"Decimal"},
+        {"decimal", Decimal(1, 12345, 2, DECIMAL_NEG), L"Decimal"},
         {"null", make(VT_NULL, [](VARIANT&) {}), L"Null"},
         {"missing argument", make(VT_ERROR, [](VARIANT& v) { v.scode = DISP_E_PARAMNOTFOUND; }), L"Error"},
     };

@@ -59,6 +59,19 @@ VARIANT I4(LONG value) {
     return v;
 }
 
+VARIANT Decimal(ULONG hi32, ULONGLONG lo64, BYTE scale, BYTE sign) {
+    VARIANT v;
+    VariantInit(&v);
+    // The decimal lies over the whole variant, its reserved word under the type.
+    v.decVal.wReserved = 0;
+    v.decVal.scale = scale;
+    v.decVal.sign = sign;
+    v.decVal.Hi32 = hi32;
+    v.decVal.Lo64 = lo64;
+    v.vt = VT_DECIMAL;
+    return v;
+}
+
 VARIANT Text(const wchar_t* text) {
     VARIANT v;
     VariantInit(&v);

@@ -74,6 +74,8 @@ struct HostVariant {
 };
 
 VARIANT I4(LONG value);
+// A decimal with every field set: the system's own readers look at all of them.
+VARIANT Decimal(ULONG hi32, ULONGLONG lo64, BYTE scale, BYTE sign);
 VARIANT Text(const wchar_t* text);
 std::wstring TextOf(BSTR text);
 

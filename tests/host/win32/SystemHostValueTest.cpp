@@ -153,17 +153,12 @@ TEST_F(SystemHostValues, EveryTypeByValueAndByReference) {
 
 // A variant by reference is read through once; what it cannot hold has no form.
 TEST_F(SystemHostValues, VariantsByReference) {
-    VARIANT inner;
-    VariantInit(&inner);
-    inner.vt = VT_DECIMAL;
-    inner.decVal.Lo64 = 300;
-    inner.decVal.scale = 2;
-    inner.vt = VT_DECIMAL;
+    VARIANT inner = Decimal(1, 300, 2, DECIMAL_NEG);
     VARIANT through;
     VariantInit(&through);
     through.vt = VT_BYREF | VT_VARIANT;
     through.pvarVal = &inner;
-    EXPECT_EQ(zor1c::ToHost(through), Variant::Dec({0, 300, 2, 0}));
+    EXPECT_EQ(zor1c::ToHost(through), Variant::Dec({1, 300, 2, DECIMAL_NEG}));
 
     VARIANT twice;
     VariantInit(&twice);
