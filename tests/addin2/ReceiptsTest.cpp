@@ -269,6 +269,41 @@ TEST_F(Receipts, ARefusedCashlessCloseAnswersWhatTheRegisterDid) {
     }
 }
 
+// The register takes the close and then answers nothing for longer than the run waits: False with
+// 331, the lines kept, and a CloseCheck while the line is still dead fails again. Once the register
+// answers, the next CloseCheck finds the receipt closed in the journal: True, one receipt.
+TEST_F(Receipts, AReceiptClosedBehindADeadLineIsFoundByTheNextClose) {
+    constexpr uint32_t Silence = 40000;
+    for (bool drops : {false, true}) {
+        for (double cashless : {0.0, 19.99}) {
+            SCOPED_TRACE(std::string(cashless > 0 ? "cashless" : "cash") +
+                         (drops ? ", work mode 0 drops" : ""));
+            reg.receipt.receipts.clear();
+            reg.receipt.dropsOnWorkModeZero = drops;
+            reg.receipt.silenceAfterClose = Silence;
+            ASSERT_TRUE(OpenCheck());
+            ASSERT_TRUE(Sale("Milk", 3, 3.33, 9.99, 1));
+            ASSERT_TRUE(Sale("Bread", 1, 10, 10, 2));
+            const double cash = cashless > 0 ? 0 : 19.99;
+            EXPECT_FALSE(CloseCheck(cash, cashless, 0));
+            EXPECT_EQ(LastError(), std::make_pair(331, std::string("(331) Ошибка вывода чека.")));
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Buffer().Count, 2);
+            EXPECT_FALSE(CloseCheck(cash, cashless, 0)) << "the line is still dead";
+            EXPECT_EQ(LastError().first, 331);
+            reg.receipt.silenceAfterClose = 0;
+            platform::Sleep(Silence);
+            EXPECT_TRUE(CloseCheck(cash, cashless, 0));
+            EXPECT_EQ(LastError().first, 0);
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Printed()[0].cashless, cashless > 0);
+            EXPECT_EQ(Printed()[0].lines.size(), 2u);
+            EXPECT_TRUE(Printed()[0].printed);
+            EXPECT_EQ(Buffer().Count, 0);
+        }
+    }
+}
+
 TEST_F(Receipts, RefusedLineOfAMixedPaymentRunsNoReceipt) {
     // Above the register's largest one-unit sale: the buffer refuses the line.
     ASSERT_TRUE(OpenCheck());
