@@ -45,6 +45,7 @@ HResult Tchpmrilko0282::Init(host::HostConnection* connection) {
         FDriver = std::make_unique<driver::TZOR100K>();
         FDriver->Check->ClearTitle();
         FDriver->Check->ClearBottom();
+        FCashHalf.Forget(); // its receipt was the earlier driver's
 
         start.SetupDataFolder();
         tracelog::TraceEnabled = true;

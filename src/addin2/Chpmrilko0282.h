@@ -3,6 +3,7 @@
 // with the host's array of parameters and addressed afterwards by a device identifier; a receipt is
 // built line by line and printed when it is closed; every method leaves the code of its outcome,
 // which GetLastError reads.
+#include "addin2/PrintedCashHalf.h"
 #include "addin2/RilkoItem.h"
 #include "driver/ZOR100KClass.h"
 #include "host/AddIn.h"
@@ -96,7 +97,10 @@ private:
     // Print failure: 331, with the driver's text as the text of 331.
     bool PrintFailure();
     // The one-line receipt of a mixed payment; false with 331 when it was not printed.
-    bool PrintPaymentReceipt(double amount, bool credit);
+    bool PrintPaymentReceipt(driver::Money amount, bool credit);
+    // Both receipts of a mixed payment, or the cashless one alone when the cash one of the same
+    // payment printed before.
+    void PrintMixedPayment(driver::Money cash, driver::Money cashless);
     bool KnownDeviceOnly(const std::string& deviceId);
     // The object's driver; raises when Init has not made one, so a method called without it ends
     // as an unexpected failure.
@@ -109,6 +113,8 @@ private:
     std::string FLastErrorText;
     std::unique_ptr<driver::TZOR100K> FDriver;
     std::vector<std::unique_ptr<TRilkoItem>> FDevices;
+    // Kept from a CloseCheck to the next one; a new receipt in the buffer ends it.
+    PrintedCashHalf FCashHalf;
 };
 
 // The object as the class table creates it.

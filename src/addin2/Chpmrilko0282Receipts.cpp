@@ -10,6 +10,7 @@
 #include "driver/NumberFormat.h"
 #include "driver/SaleSlot.h"
 #include "platform/Exceptions.h"
+#include "platform/Text.h"
 #include "tracelog/TraceLog.h"
 
 #include <cstdio>
@@ -18,6 +19,7 @@ namespace addin2 {
 
 using driver::Decimal;
 using driver::Money;
+using namespace platform::literals;
 
 namespace {
 
@@ -64,6 +66,7 @@ bool Tchpmrilko0282::OpenCheck(const std::string& deviceId, bool printFlag, bool
     try {
         driver::TZOR100K& k = Drv();
         k.Check->ClearSales();
+        FCashHalf.Forget();
         int32_t shift = 0;
         if (!UpToThreeCalls([&] { return k.GetKLNumber(shift); }))
             return DriverFailure();
@@ -101,7 +104,9 @@ bool Tchpmrilko0282::PrintFiscalString(const std::string& deviceId, const std::s
             line.Quantity = Money::FromDouble(quantity);
         }
         tracelog::WriteTrace(SaleTraceLine(line));
-        if (!k.Check->AddSale(line))
+        if (k.Check->AddSale(line))
+            FCashHalf.Forget();
+        else
             DriverFailure();
         return FLastErrorCode == 0;
     } catch (...) {
@@ -109,13 +114,13 @@ bool Tchpmrilko0282::PrintFiscalString(const std::string& deviceId, const std::s
     }
 }
 
-bool Tchpmrilko0282::PrintPaymentReceipt(double amount, bool credit) {
+bool Tchpmrilko0282::PrintPaymentReceipt(Money amount, bool credit) {
     driver::TCheck& check = *Drv().Check;
     driver::TSaleSlot first;
     const int32_t department = check.Count > 0 && check.GetSale(1, first) ? first.Department : 1;
     check.ClearSales();
     driver::TSaleSlot line;
-    line.Price = Money::FromDouble(amount);
+    line.Price = amount;
     line.Quantity = OneUnit;
     line.Department = department;
     // A refused line would leave an empty receipt to run, which could answer True with the
@@ -127,6 +132,21 @@ bool Tchpmrilko0282::PrintPaymentReceipt(double amount, bool credit) {
     if (!check.Print(true))
         return PrintFailure();
     return true;
+}
+
+// The cashier closes a payment again after its cashless receipt failed: the cash receipt that
+// printed is not printed a second time.
+void Tchpmrilko0282::PrintMixedPayment(Money cash, Money cashless) {
+    if (FCashHalf.IsOf(cash, cashless)) {
+        tracelog::WriteTrace("Чек наличной оплаты уже напечатан: печатается чек безналичной оплаты"_cp);
+    } else {
+        FCashHalf.Forget();
+        if (!PrintPaymentReceipt(cash, false))
+            return;
+        FCashHalf.Remember(cash, cashless);
+    }
+    if (PrintPaymentReceipt(cashless, true))
+        FCashHalf.Forget();
 }
 
 bool Tchpmrilko0282::CloseCheck(const std::string& deviceId, double cash, double cashlessB,
@@ -157,9 +177,9 @@ bool Tchpmrilko0282::CloseCheck(const std::string& deviceId, double cash, double
         if (item->IsReturn)
             check.SetReturn(true);
         if (cash != 0 && cashless != 0) {
-            if (PrintPaymentReceipt(cash, false))
-                PrintPaymentReceipt(cashless, true);
+            PrintMixedPayment(Money::FromDouble(cash), Money::FromDouble(cashless));
         } else {
+            FCashHalf.Forget();
             check.Credit = cashless > 0;
             if (!check.Print(true))
                 PrintFailure();
@@ -176,6 +196,7 @@ bool Tchpmrilko0282::CancelCheck(const std::string& deviceId) {
         return false;
     try {
         Drv().Check->ClearSales();
+        FCashHalf.Forget();
         return true;
     } catch (...) {
         return false;

@@ -313,6 +313,40 @@ TEST_F(Receipts, ARefusedCashlessCloseAnswersWhatTheRegisterDid) {
     }
 }
 
+// The register takes the close and then answers nothing for longer than the run waits: 0 with the
+// port closed, and TakePort fails while the line is dead. Once the register answers again,
+// TakePort and PrnCheck of the same receipt find it closed in the journal: 1, one receipt.
+TEST_F(Receipts, AReceiptClosedBehindADeadLineIsFoundByTheRetry) {
+    WriteSample();
+    constexpr uint32_t Silence = 40000;
+    for (bool drops : {false, true}) {
+        for (int32_t credit : {0, 1}) {
+            SCOPED_TRACE(std::string(credit ? "cashless" : "cash") + (drops ? ", work mode 0 drops" : ""));
+            reg->receipt.receipts.clear();
+            reg->receipt.dropsOnWorkModeZero = drops;
+            reg->receipt.silenceAfterClose = Silence;
+            ASSERT_EQ(obj.SetPropVal(5, Variant::I4(credit)), host::HR_S_OK);
+            if (!PortOpen()) {
+                ASSERT_EQ(Func(mTakePort), 1);
+            }
+            EXPECT_EQ(Check(0), 0);
+            EXPECT_EQ(ErrorCode(), 37);
+            EXPECT_FALSE(PortOpen());
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Func(mTakePort), 0) << "the line is still dead";
+            reg->receipt.silenceAfterClose = 0;
+            platform::Sleep(Silence);
+            ASSERT_EQ(Func(mTakePort), 1);
+            EXPECT_EQ(Check(0), 1);
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Printed()[0].cashless, credit != 0);
+            EXPECT_TRUE(Printed()[0].printed);
+            EXPECT_EQ(Prop(10), reg->CheckNumber());
+            EXPECT_TRUE(PortOpen());
+        }
+    }
+}
+
 TEST_F(Receipts, AnExceptionLeavesTheTableClosedForTheNextReceipt) {
     // "Check.dbf" without the field PRICE.
     WriteCheck(LineTableBytes({{"Не чек"_cp}}));

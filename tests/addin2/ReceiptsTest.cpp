@@ -6,6 +6,8 @@
 #include "platform/FormatSettings.h"
 #include "zorsim/Commands.h"
 
+#include <functional>
+
 namespace addin2test {
 namespace {
 
@@ -266,6 +268,148 @@ TEST_F(Receipts, ARefusedCashlessCloseAnswersWhatTheRegisterDid) {
             EXPECT_EQ(Printed()[0].lines.size(), 2u);
             EXPECT_EQ(Buffer().Count, 0);
         }
+    }
+}
+
+// The register takes the close and then answers nothing for longer than the run waits: False with
+// 331, the lines kept, and a CloseCheck while the line is still dead fails again. Once the register
+// answers, the next CloseCheck finds the receipt closed in the journal: True, one receipt.
+TEST_F(Receipts, AReceiptClosedBehindADeadLineIsFoundByTheNextClose) {
+    constexpr uint32_t Silence = 40000;
+    for (bool drops : {false, true}) {
+        for (double cashless : {0.0, 19.99}) {
+            SCOPED_TRACE(std::string(cashless > 0 ? "cashless" : "cash") +
+                         (drops ? ", work mode 0 drops" : ""));
+            reg.receipt.receipts.clear();
+            reg.receipt.dropsOnWorkModeZero = drops;
+            reg.receipt.silenceAfterClose = Silence;
+            ASSERT_TRUE(OpenCheck());
+            ASSERT_TRUE(Sale("Milk", 3, 3.33, 9.99, 1));
+            ASSERT_TRUE(Sale("Bread", 1, 10, 10, 2));
+            const double cash = cashless > 0 ? 0 : 19.99;
+            EXPECT_FALSE(CloseCheck(cash, cashless, 0));
+            EXPECT_EQ(LastError(), std::make_pair(331, std::string("(331) Ошибка вывода чека.")));
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Buffer().Count, 2);
+            EXPECT_FALSE(CloseCheck(cash, cashless, 0)) << "the line is still dead";
+            EXPECT_EQ(LastError().first, 331);
+            reg.receipt.silenceAfterClose = 0;
+            platform::Sleep(Silence);
+            EXPECT_TRUE(CloseCheck(cash, cashless, 0));
+            EXPECT_EQ(LastError().first, 0);
+            ASSERT_EQ(Printed().size(), 1u);
+            EXPECT_EQ(Printed()[0].cashless, cashless > 0);
+            EXPECT_EQ(Printed()[0].lines.size(), 2u);
+            EXPECT_TRUE(Printed()[0].printed);
+            EXPECT_EQ(Buffer().Count, 0);
+        }
+    }
+}
+
+// From the next cashless close on, the register falls silent for a while once it has closed the
+// receipt.
+void SilentAfterTheCashlessClose(sim::Register& r, uint32_t milliseconds) {
+    r.SetHandler(sim::Command::CashlessClose, [base = *r.Handler(sim::Command::CashlessClose),
+                                               milliseconds](sim::Register& reg, const sim::Request& q) {
+        reg.receipt.silenceAfterClose = milliseconds;
+        return base(reg, q);
+    });
+}
+
+// The cash receipt of a mixed payment printed and the cashless one failed: False with 331, and the
+// next CloseCheck of the same payment prints the cashless receipt only, or nothing when the
+// register closed it where the run could not see.
+TEST_F(Receipts, AMixedPaymentClosedAgainOwesOnlyItsCashlessReceipt) {
+    constexpr uint32_t Silence = 40000;
+    const std::string notReady = "(331) ККМ не готова к проведению операции.";
+    struct Case {
+        const char* what;
+        std::function<void(sim::Register&)> fault;
+        std::vector<std::string> failures; // of each CloseCheck before the one that answers True
+        std::size_t printedAfterFirst;
+    };
+    const Case cases[] = {
+        {"cashless close refused on every attempt",
+         [](sim::Register& r) { r.receipt.faults.closesRefused = 3; },
+         {notReady},
+         1},
+        {"refused on the retry as well",
+         [](sim::Register& r) { r.receipt.faults.closesRefused = 6; },
+         {notReady, notReady},
+         1},
+        {"cashless receipt closed, then the line dead past the waits",
+         [Silence](sim::Register& r) { SilentAfterTheCashlessClose(r, Silence); },
+         {"(331) Ошибка вывода чека."},
+         2},
+    };
+    for (bool drops : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (drops ? ", work mode 0 drops" : ""));
+            reg = sim::Register::OfModel(8);
+            reg.receipt.dropsOnWorkModeZero = drops;
+            c.fault(reg);
+            ASSERT_TRUE(OpenCheck());
+            ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+            for (const std::string& failure : c.failures) {
+                EXPECT_FALSE(CloseCheck(50, 20, 10));
+                EXPECT_EQ(LastError(), std::make_pair(331, failure));
+                EXPECT_EQ(Printed().size(), c.printedAfterFirst);
+                reg.receipt.silenceAfterClose = 0;
+                platform::Sleep(Silence);
+            }
+            EXPECT_TRUE(CloseCheck(50, 20, 10));
+            EXPECT_EQ(LastError().first, 0);
+            ASSERT_EQ(Printed().size(), 2u);
+            EXPECT_FALSE(Printed()[0].cashless);
+            EXPECT_EQ(Printed()[0].lines[0].price, 5000);
+            EXPECT_TRUE(Printed()[1].cashless);
+            EXPECT_EQ(Printed()[1].lines[0].price, 3000);
+            EXPECT_TRUE(Printed()[1].printed);
+            EXPECT_EQ(Buffer().Count, 0);
+        }
+    }
+}
+
+// What comes between a mixed payment whose cashless receipt failed and the next CloseCheck: a new
+// receipt or another payment prints both receipts again; a call refused for its arguments changes
+// nothing.
+TEST_F(Receipts, ANewReceiptEndsTheOwedCashlessReceipt) {
+    struct Case {
+        const char* what;
+        std::function<void(Receipts&)> between;
+        double cash; // of the next CloseCheck
+        bool cashAgain;
+    };
+    const Case cases[] = {
+        {"nothing", [](Receipts&) {}, 50, false},
+        {"a line refused for its department", [](Receipts& t) { EXPECT_FALSE(t.Sale("Milk", 1, 80, 80, 9)); },
+         50, false},
+        {"a CloseCheck refused for a negative amount",
+         [](Receipts& t) { EXPECT_FALSE(t.CloseCheck(-1, 30, 0)); }, 50, false},
+        {"an OpenCheck of an unknown device",
+         [](Receipts& t) {
+             EXPECT_NE(t.Call(MOpenCheck, {T("x"), B(true), B(false), B(false)}).result, B(true));
+         },
+         50, false},
+        {"OpenCheck", [](Receipts& t) { EXPECT_TRUE(t.OpenCheck()); }, 50, true},
+        {"a line added", [](Receipts& t) { EXPECT_TRUE(t.Sale("Milk", 1, 80, 80, 2)); }, 50, true},
+        {"CancelCheck", [](Receipts& t) { EXPECT_EQ(t.Call(MCancelCheck, {T(t.id)}).result, B(true)); }, 50,
+         true},
+        {"nothing, but another cash amount", [](Receipts&) {}, 40, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reg.receipt.receipts.clear();
+        reg.receipt.faults.closesRefused = 3;
+        ASSERT_TRUE(OpenCheck());
+        ASSERT_TRUE(Sale("Milk", 1, 80, 80, 2));
+        EXPECT_FALSE(CloseCheck(50, 30, 0));
+        ASSERT_EQ(Printed().size(), 1u);
+        c.between(*this);
+        EXPECT_TRUE(CloseCheck(c.cash, 30, 0));
+        ASSERT_EQ(Printed().size(), c.cashAgain ? 3u : 2u);
+        EXPECT_EQ(Printed()[1].cashless, !c.cashAgain);
+        EXPECT_TRUE(Printed().back().cashless);
     }
 }
 

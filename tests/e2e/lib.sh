@@ -186,3 +186,68 @@ stop_sim() {
     e2e_sim_pid=
   fi
 }
+
+# The receipt runs (refused-close.sh, dead-after-close.sh; their Python side is receipt_runs.py).
+
+# receipt_runs_begin NAME: e2e_begin, the product registered (unregistered at exit), the trace
+# folder found and the sample tables in the work folder's "tables".
+receipt_runs_begin() {
+  e2e_begin "$1"
+  local f
+  for f in "$product_dll" "$zorhost_exe" "$zorsim"; do
+    [ -f "$f" ] || { fail "missing $f: build both presets first"; e2e_end; }
+  done
+  # Each run's trace log is the folder's alone: it is emptied before the run.
+  trace_folder || { fail "no application-data folder in the prefix"; e2e_end; }
+  e2e_on_exit unregister_dll "$product_dll"
+  check "regsvr32 dudo1zadaz.dll" register_dll "$product_dll"
+  sample_tables "$e2e_work/tables"
+}
+
+# trace_folder: e2e_traces := the folder of the objects' trace log in the prefix; fails when the
+# prefix has no application-data folder.
+trace_folder() {
+  local appdata
+  appdata=$(wine_run cmd /c echo %APPDATA% 2>/dev/null) || true
+  e2e_traces=$(wine winepath -u "$appdata" 2>/dev/null | tr -d '\r')/NQ/rovoru/TraceLog
+  [ -n "$appdata" ] && [ -d "${e2e_traces%/NQ/rovoru/TraceLog}" ]
+}
+
+# receipt_run NAME OBJECT MODEL PORT PROGID SCRIPT RUNNER [ZORSIM ARGS...]: a fresh register of the
+# model on COM<PORT>, the trace log emptied, and RUNNER OUT PROGID SCRIPT running the object's
+# calls. Leaves NAME.out (and .out.err), NAME.printed, NAME.log (zorsim's frames) and NAME.trace
+# (the object's trace log) in the work folder, and the line "NAME OBJECT SCRIPT SECONDS" in its
+# runs.list.
+receipt_run() {
+  local name=$1 object=$2 model=$3 port=$4 progid=$5 script=$6 runner=$7 work=$e2e_work
+  shift 7
+  rm -rf "$e2e_traces"
+  if ! start_sim "$model" 0 "$port" "$@"; then
+    fail "$name: zorsim"
+    return
+  fi
+  local status=0 start=$SECONDS
+  "$runner" "$work/$name.out" "$progid" "$script" || status=$?
+  # The server lets go of the pty before zorsim closes it, or the hang-up reaches the server.
+  wineserver -w
+  stop_sim
+  [ "$status" -eq 0 ] || echo "zorhost exited $status" >>"$work/$name.out.err"
+  mv "$work/sim.printed" "$work/$name.printed" 2>/dev/null || : >"$work/$name.printed"
+  mv "$work/sim.log" "$work/$name.log"
+  cat "$e2e_traces"/*.log 2>/dev/null | iconv -f cp1251 -t utf-8 >"$work/$name.trace" || true
+  echo "$name $object $script $((SECONDS - start))" >>"$work/runs.list"
+}
+
+# receipt_checks: the Python on standard input, run with the work folder as its argument and
+# receipt_runs.py at hand; its "ok ..." and "FAIL ..." lines are counted, its indented lines are
+# their details.
+receipt_checks() {
+  local line
+  while IFS= read -r line; do
+    case $line in
+      "ok "*) pass "${line#ok }" ;;
+      "FAIL "*) fail "${line#FAIL }" ;;
+      *) echo "$line" ;;
+    esac
+  done < <(PYTHONPATH="$e2e_root/tests/e2e" python3 - "$e2e_work" || echo "FAIL the checks could not run")
+}

@@ -77,7 +77,7 @@ TEST(ZorsimOptions, HelpListsTheOptionsAndStartsNothing) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(ParseOrHelp({"--help"}).has_value());
     std::string help = testing::internal::GetCapturedStdout();
-    for (const char* option : {"--model", "--fault", "--receipt-fault", "--config"})
+    for (const char* option : {"--model", "--fault", "--receipt-fault", "--silence-after-close", "--config"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
@@ -85,7 +85,7 @@ TEST(ZorsimReceiptOptions, CloseStatesPrintTimeAndFaults) {
     zorsim::Options o =
         Parse({"--model", "2", "--closed-state", "9", "--sanction-state", "15", "--print-time", "20000:100",
                "--receipt-fault", "purchasecount:3", "--receipt-fault", "noclose", "--receipt-fault",
-               "linenottaken", "--work-mode-0", "drops"});
+               "linenottaken", "--work-mode-0", "drops", "--silence-after-close", "20000"});
     sim::Register reg = zorsim::MakeRegister(o);
     EXPECT_EQ(reg.receipt.closedState, 9);
     EXPECT_EQ(reg.receipt.sanctionState, 15);
@@ -95,18 +95,22 @@ TEST(ZorsimReceiptOptions, CloseStatesPrintTimeAndFaults) {
     EXPECT_TRUE(reg.receipt.faults.neverCloses);
     EXPECT_EQ(reg.receipt.faults.linesNotTaken, 1);
     EXPECT_TRUE(reg.receipt.dropsOnWorkModeZero);
+    EXPECT_EQ(reg.receipt.silenceAfterClose, 20000u);
 
     sim::Register plain = zorsim::MakeRegister(Parse({"--print-time", "500"}));
     EXPECT_EQ(plain.receipt.closedState, 1);
     EXPECT_EQ(plain.receipt.printTimeBase, 500u);
     EXPECT_EQ(plain.receipt.printTimePerLine, 500u);
     EXPECT_FALSE(plain.receipt.dropsOnWorkModeZero);
+    EXPECT_EQ(plain.receipt.silenceAfterClose, 0u);
 
     for (auto bad : std::vector<std::vector<std::string>>{{"--closed-state", "2"},
                                                           {"--sanction-state", "8"},
                                                           {"--receipt-fault", "lostline"},
                                                           {"--print-time", "1:2:3"},
                                                           {"--work-mode-0", "annuls"},
+                                                          {"--silence-after-close", "-1"},
+                                                          {"--silence-after-close", "20s"},
                                                           {"--receipt-fault", "closerefused:x"}})
         EXPECT_THROW(Parse(bad), std::runtime_error) << bad[0] << " " << bad[1];
 }

@@ -141,7 +141,9 @@ void Apply(const std::string& key, const std::string& v, Options& o) {
         o.printTimeBase = uint32_t(Int(key, parts[0]));
         if (parts.size() > 1)
             o.printTimePerLine = uint32_t(Int(key, parts[1]));
-    } else if (key == "work-mode-0" && (v == "keeps" || v == "drops"))
+    } else if (key == "silence-after-close" && Int(key, v) >= 0)
+        o.silenceAfterClose = uint32_t(Int(key, v));
+    else if (key == "work-mode-0" && (v == "keeps" || v == "drops"))
         o.dropsOnWorkModeZero = v == "drops";
     else if (key == "receipt-fault")
         ApplyReceiptFault(v, o.receiptFaults);
@@ -200,6 +202,8 @@ constexpr Key Keys[] = {
     {"closed-state", "1|9", "the state a closed receipt reports (default 1)"},
     {"sanction-state", "14|15", "a closed receipt first awaits a sanction in this state"},
     {"print-time", "MS[:MS_PER_LINE]", "how long memory reads go unanswered after a close (2000:500)"},
+    {"silence-after-close", "MS",
+     "how long not even the selection is answered once a receipt closed (default 0)"},
     {"work-mode-0", "keeps|drops",
      "what work mode 0 does with an open receipt at its total (default keeps); a register that drops "
      "it reports state 1 when idle"},
@@ -261,6 +265,7 @@ sim::Register MakeRegister(const Options& o) {
         reg.receipt.printTimeBase = *o.printTimeBase;
     if (o.printTimePerLine)
         reg.receipt.printTimePerLine = *o.printTimePerLine;
+    reg.receipt.silenceAfterClose = o.silenceAfterClose;
     reg.receipt.dropsOnWorkModeZero = o.dropsOnWorkModeZero;
     reg.receipt.faults = o.receiptFaults;
     return reg;

@@ -28,6 +28,7 @@ struct Options {
     // The receipt dialogue.
     std::optional<uint8_t> closedState, sanctionState;
     std::optional<uint32_t> printTimeBase, printTimePerLine;
+    uint32_t silenceAfterClose = 0;
     bool dropsOnWorkModeZero = false;
     sim::ReceiptFaults receiptFaults;
 };
