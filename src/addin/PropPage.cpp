@@ -98,11 +98,12 @@ host::HResult TZork1cPropPage::UpdateObject() {
         return host::HR_S_OK;
     }
     try {
-        settings->WriteInteger(SettingsKey::IsEnabled, view_.Checked() ? 1 : 0);
+        // A value the file refuses writes none of the three.
         int32_t index = view_.PortIndex();
-        settings->WriteString(SettingsKey::PortNumber,
-                              index >= 0 && index < PortCount ? PortNames()[index] : "");
-        settings->WriteString(SettingsKey::PathToDBF, view_.DirText());
+        settings->WriteStrings(
+            {{SettingsKey::IsEnabled, view_.Checked() ? "1" : "0"},
+             {SettingsKey::PortNumber, index >= 0 && index < PortCount ? PortNames()[index] : ""},
+             {SettingsKey::PathToDBF, view_.DirText()}});
     } catch (const std::exception&) {
         // The page stays changed, so the user can apply again.
         return host::HR_E_FAIL;

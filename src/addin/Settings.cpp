@@ -37,11 +37,26 @@ bool TSettingsFile::ReadBool(const std::string& key, bool defaultValue) const {
     return ReadInteger(key, defaultValue ? 1 : 0) != 0;
 }
 
-void TSettingsFile::WriteString(const std::string& key, const std::string& value) {
+void TSettingsFile::CheckValue(const std::string& key, const std::string& value) {
     if (HoldsLineBreakOrZero(value))
         throw ESettingsError("A settings value may not hold a line break or a zero byte: " + key);
+}
+
+void TSettingsFile::WriteChecked(const std::string& key, const std::string& value) {
     if (!platform::WriteProfileValue(fileName_, Section(), key, value))
         throw ESettingsError("Unable to write to " + fileName_);
+}
+
+void TSettingsFile::WriteString(const std::string& key, const std::string& value) {
+    CheckValue(key, value);
+    WriteChecked(key, value);
+}
+
+void TSettingsFile::WriteStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    for (const auto& [key, value] : entries)
+        CheckValue(key, value);
+    for (const auto& [key, value] : entries)
+        WriteChecked(key, value);
 }
 
 void TSettingsFile::WriteInteger(const std::string& key, int32_t value) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace addin {
 
@@ -32,8 +34,14 @@ public:
     // zero byte, which would put other lines into the file or cut the value short.
     void WriteString(const std::string& key, const std::string& value);
     void WriteInteger(const std::string& key, int32_t value);
+    // Several keys, in order: every value is checked before the first write, so a value the file
+    // cannot hold writes none of them. A write the system refuses midway keeps those before it.
+    void WriteStrings(const std::vector<std::pair<std::string, std::string>>& entries);
 
 private:
+    static void CheckValue(const std::string& key, const std::string& value);
+    void WriteChecked(const std::string& key, const std::string& value);
+
     std::string fileName_;
 };
 

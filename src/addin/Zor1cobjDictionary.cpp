@@ -111,6 +111,9 @@ host::HResult TDudo1zAdazObject::SetPropVal(int32_t number, const host::Variant&
         std::u16string text;
         if (!host::ToText(value, text).Ok())
             return host::HR_S_FALSE;
+        // The settings file would hold "?" in its place, and the tables would never be found.
+        if (property == pPathDBF && !platform::HasCp1251Form(text))
+            return host::HR_S_FALSE;
         std::string& field = property == pPathDBF ? FPathDBF : FStrForPrint;
         field = platform::Utf16ToCp1251(text);
         return property == pPathDBF ? WriteSetting(SettingsKey::PathToDBF, field) : host::HR_S_OK;

@@ -91,6 +91,12 @@ bool TDudo1zAdazObject::OpenTable(const std::string& folder, const char* name, i
         OwnFailure(code, text);
         return false;
     }
+    // A table cut short would print a receipt without its last lines as if it were whole.
+    if (Table().HoldsFewerRecordsThanDeclared()) {
+        Table().Close();
+        OwnFailure(code, text);
+        return false;
+    }
     return true;
 }
 

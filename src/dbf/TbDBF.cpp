@@ -176,6 +176,10 @@ int32_t TTbDBF::WholeRecordsInFile() const {
     return records > INT32_MAX ? INT32_MAX : int32_t(records);
 }
 
+bool TTbDBF::HoldsFewerRecordsThanDeclared() const {
+    return FCursorOpen && WholeRecordsInFile() < FRecordCount;
+}
+
 bool TTbDBF::ReadRecord(TRecordBuffer buffer, int32_t index) {
     int64_t offset = RecordOffset(index);
     return offset >= 0 && FStream->Seek(offset) && FStream->Read(buffer, FRecordSize) == FRecordSize;

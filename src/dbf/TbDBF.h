@@ -47,6 +47,9 @@ public:
     // True when the table has no records or the cursor has run past the last one: the end of a
     // first-then-next walk.
     bool EndOfTable() const;
+    // True while the open file holds fewer whole records than its header declares (a copy cut
+    // short, a disk that filled while the table was written); a walk shows the whole ones only.
+    bool HoldsFewerRecordsThanDeclared() const;
 
     bool FindRecord(bool restart, bool goForward) override;
     int32_t GetRecordCount() override;

@@ -29,15 +29,23 @@ void RegisterClass(const ClassEntry& entry, const std::string& libraryPath) {
     CreateKey(ProgIdKey(entry.ClassId), progId);
 }
 
-void UnregisterClass(const ClassEntry& entry) {
+// Deletes the key; false when the system refused it. A key that is not there, or that holds
+// subkeys of someone else's, is passed over.
+bool DeleteKey(const std::string& key) {
+    return platform::DeleteClassesKey(key) != platform::KeyDeletion::Refused;
+}
+
+// Every key is tried, also after a refused one; false when any was refused.
+bool UnregisterClass(const ClassEntry& entry) {
+    bool deleted = true;
     const std::string progId = ProgIdOf(entry);
     if (!progId.empty()) {
-        platform::DeleteClassesKey(ProgIdKey(entry.ClassId));
-        platform::DeleteClassesKey(progId + "\\Clsid");
-        platform::DeleteClassesKey(progId);
+        deleted = DeleteKey(ProgIdKey(entry.ClassId)) && deleted;
+        deleted = DeleteKey(progId + "\\Clsid") && deleted;
+        deleted = DeleteKey(progId) && deleted;
     }
-    platform::DeleteClassesKey(InprocServerKey(entry.ClassId));
-    platform::DeleteClassesKey(ClassKey(entry.ClassId));
+    deleted = DeleteKey(InprocServerKey(entry.ClassId)) && deleted;
+    return DeleteKey(ClassKey(entry.ClassId)) && deleted;
 }
 
 } // namespace
@@ -83,9 +91,10 @@ HResult RegisterClasses(const ClassTable& classes, const std::string& libraryPat
 
 HResult UnregisterClasses(const ClassTable& classes) {
     try {
+        bool deleted = true;
         for (auto entry = classes.rbegin(); entry != classes.rend(); ++entry)
-            UnregisterClass(*entry);
-        return HR_S_OK;
+            deleted = UnregisterClass(*entry) && deleted;
+        return deleted ? HR_S_OK : HR_E_FAIL;
     } catch (...) {
         return HR_E_FAIL;
     }

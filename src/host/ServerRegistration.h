@@ -22,6 +22,7 @@ std::string RegisteredLibraryPath(const Guid& classId);
 // cannot be written; what was written before stays, the classes not yet visited stay unregistered.
 HResult RegisterClasses(const ClassTable& classes, const std::string& libraryPath);
 // Removes them in the same class order, passing over keys that are missing or hold other subkeys.
+// E_FAIL when the system refused any key, after every other key was tried.
 HResult UnregisterClasses(const ClassTable& classes);
 
 // The key names of one class.

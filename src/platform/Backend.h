@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/FormatSettings.h"
+#include "platform/Registry.h"
 #include "platform/SerialPort.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ int ShowMessageBox(uintptr_t owner, const std::string& text, const std::string& 
 bool CreateClassesKey(const std::string& key, const std::string& defaultValue);
 bool ReadClassesKeyValue(const std::string& key, const std::string* name, std::string& value);
 bool ClassesKeyExists(const std::string& key);
-bool DeleteClassesKey(const std::string& key);
+KeyDeletion DeleteClassesKey(const std::string& key);
 
 // SerialPort.cpp
 std::unique_ptr<SerialPort> OpenSerialPort(const std::string& name);

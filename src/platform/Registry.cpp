@@ -45,9 +45,13 @@ bool ClassesKeyExists(const std::string& key) {
     return !k.empty() && backend::ClassesKeyExists(k);
 }
 
-bool DeleteClassesKey(const std::string& key) {
+KeyDeletion DeleteClassesKey(const std::string& key) {
     std::string k = WithoutFinalSeparator(key);
-    return !k.empty() && backend::DeleteClassesKey(k);
+    if (k.empty())
+        return KeyDeletion::Refused;
+    if (Refusal() && Refusal()(k))
+        return backend::ClassesKeyExists(k) ? KeyDeletion::Refused : KeyDeletion::Missing;
+    return backend::DeleteClassesKey(k);
 }
 
 } // namespace platform

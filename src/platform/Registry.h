@@ -15,11 +15,14 @@ bool ReadClassesKeyDefault(const std::string& key, std::string& value);
 // A named value of the key; false when there is none.
 bool ReadClassesKeyValue(const std::string& key, const std::string& name, std::string& value);
 bool ClassesKeyExists(const std::string& key);
-// Deletes a key without subkeys; false when it is missing, holds subkeys or is refused.
-bool DeleteClassesKey(const std::string& key);
+enum class KeyDeletion { Deleted, Missing, HasSubkeys, Refused };
+// Deletes a key without subkeys. Refused: the system would not delete it (no right to, a registry
+// that cannot be read or written).
+KeyDeletion DeleteClassesKey(const std::string& key);
 
-// Tests: keys for which the function answers true are refused by CreateClassesKey, as the system
-// refuses a key it may not write. An empty function ends it.
+// Tests: keys for which the function answers true are refused by CreateClassesKey and, where they
+// exist, by DeleteClassesKey, as the system refuses a key it may not write. An empty function ends
+// it.
 using ClassesKeyRefusal = std::function<bool(const std::string& key)>;
 void InstallClassesKeyRefusal(ClassesKeyRefusal refusal);
 

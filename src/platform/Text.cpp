@@ -24,6 +24,13 @@ std::string Utf16ToCp1251(std::u16string_view text) {
     return out;
 }
 
+bool HasCp1251Form(std::u16string_view text) {
+    for (char16_t c : text)
+        if (Cp1251FromCodePoint(c) < 0)
+            return false;
+    return true;
+}
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c) {

@@ -43,6 +43,8 @@ char16_t Cp1251ToUnicode(unsigned char byte);
 std::u16string Cp1251ToUtf16(std::string_view text);
 // Characters without a Windows-1251 byte become '?'.
 std::string Utf16ToCp1251(std::u16string_view text);
+// True when every character has a Windows-1251 byte.
+bool HasCp1251Form(std::u16string_view text);
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
 

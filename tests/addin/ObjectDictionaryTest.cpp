@@ -240,6 +240,21 @@ TEST_F(PropertyTest, AWriteTheFileRefusesKeepsTheFieldAndAnswersOne) {
     EXPECT_EQ(Get(0), Variant::I4(0)); // re-read from the file, which has no key
 }
 
+// A folder with a character that Windows-1251, the settings file's code page, has no byte for
+// would be stored with "?" and its tables never found: refused, the field and the file unchanged.
+TEST_F(PropertyTest, AFolderOutsideTheSettingsFilesCodePageIsRefused) {
+    ASSERT_EQ(Set(2, Variant::Text(u"C:\\Shop")), host::HR_S_OK);
+    const std::string before = IniBytes();
+    for (const char16_t* folder : {u"C:\\Größe", u"C:\\店", u"C:\\\U0001F600"}) {
+        EXPECT_EQ(Set(2, Variant::Text(folder)), host::HR_S_FALSE);
+        EXPECT_EQ(IniBytes(), before);
+        EXPECT_EQ(Get(2), Variant::Text(u"C:\\Shop"));
+    }
+    // What the code page holds passes.
+    EXPECT_EQ(Set(2, Variant::Text(u"C:\\Чеки №1 €")), host::HR_S_OK);
+    EXPECT_EQ(Get(2), Variant::Text(u"C:\\Чеки №1 €"));
+}
+
 TEST_F(ObjectTest, WithoutSettingsThePropertiesAnswerOneAndChangeNothing) {
     AnswerFolder("", platform::FolderResult::False);
     EXPECT_EQ(obj.Init(&connection), host::HR_S_FALSE);

@@ -180,6 +180,65 @@ TEST_F(Receipts, AMissingTableAnswersItsCodeAndLeavesThePortOpen) {
     EXPECT_TRUE(TableClosed());
 }
 
+// A table that holds fewer whole records than its header declares would print a receipt short of
+// its last lines: every receipt method refuses it as a table it cannot open, with the table's code
+// and text, sends nothing to the register and leaves the port open.
+TEST_F(Receipts, ATableCutShortIsRefusedWithItsCode) {
+    struct Table {
+        const char* name;
+        int32_t code;
+        std::string text;
+    };
+    const Table tables_[] = {
+        {"Check.dbf", 100, "Ошибка открытия файла тела чека (Check.dbf)"_cp},
+        {"CheckZG.dbf", 104, "Ошибка открытия файла заголовка чека (CheckZG.dbf)"_cp},
+        {"CheckKN.dbf", 105, "Ошибка открытия файла конца чека (CheckKN.dbf)"_cp},
+    };
+    struct Cut {
+        const char* what;
+        std::string (*cut)(const std::string&);
+    };
+    const Cut cuts[] = {
+        {"cut in its last record", CutInLastRecord},
+        {"declaring 5 records", [](const std::string& bytes) { return WithDeclaredCount(bytes, 5); }},
+    };
+    for (int32_t method : {mPrnCheck, mPrnVozv, mPrnP}) {
+        for (const Table& t : tables_) {
+            if (method == mPrnP && t.code == 100)
+                continue; // PrnP does not read it
+            for (const Cut& c : cuts) {
+                SCOPED_TRACE(std::string(t.name) + " " + c.what + ", method " + std::to_string(method));
+                WriteSample();
+                std::string whole;
+                ASSERT_TRUE(platform::ReadWholeFile(tables / t.name, whole));
+                WriteTable(t.name, c.cut(whole));
+                simLine.ClearLogs();
+                host::VectorParamArray params({Variant::R8(100)});
+                EXPECT_EQ(Func(method, params), 0);
+                EXPECT_EQ(ErrorCode(), t.code);
+                EXPECT_EQ(ErrorText(), t.text);
+                EXPECT_TRUE(simLine.Frames().empty()) << "nothing sent to the register";
+                EXPECT_TRUE(Printed().empty());
+                EXPECT_TRUE(PortOpen());
+                EXPECT_TRUE(TableClosed());
+            }
+        }
+    }
+    // The port as it was: the whole tables print.
+    WriteSample();
+    EXPECT_EQ(Check(), 1);
+}
+
+TEST_F(Receipts, RowsBeyondTheHeadersCountAreNotRead) {
+    WriteCheck(WithDeclaredCount(
+        CheckTableBytes({{"A", "1", "1", "1"}, {"B", "2", "1", "1"}, {"C", "3", "1", "1"}}), 2));
+    WriteTable("CheckZG.dbf", LineTableBytes({}));
+    WriteTable("CheckKN.dbf", LineTableBytes({}));
+    ASSERT_EQ(Check(), 1);
+    ASSERT_EQ(Printed().size(), 1u);
+    EXPECT_EQ(Printed()[0].lines.size(), 2u);
+}
+
 TEST_F(Receipts, ATableHeldByAnotherProgramCannotBeOpened) {
     WriteSample();
     auto holder = platform::BinaryFile::OpenExclusive(tables / "Check.dbf");

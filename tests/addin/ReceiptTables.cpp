@@ -19,6 +19,15 @@ void Put16(std::string& bytes, std::size_t at, uint16_t v) {
     bytes[at + 1] = char(v >> 8);
 }
 
+void Put32(std::string& bytes, std::size_t at, uint32_t v) {
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+uint16_t Get16(const std::string& bytes, std::size_t at) {
+    return uint16_t(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
 std::string Table(const std::vector<Column>& columns, const std::vector<std::string>& records) {
     int recordSize = 1;
     for (const Column& c : columns)
@@ -28,9 +37,7 @@ std::string Table(const std::vector<Column>& columns, const std::vector<std::str
     bytes[1] = char(109);
     bytes[2] = 3;
     bytes[3] = 17;
-    const auto count = uint32_t(records.size());
-    for (int i = 0; i < 4; ++i)
-        bytes[std::size_t(4 + i)] = char((count >> (8 * i)) & 0xFF);
+    Put32(bytes, 4, uint32_t(records.size()));
     Put16(bytes, 8, uint16_t(32 + 32 * columns.size() + 1));
     Put16(bytes, 10, uint16_t(recordSize));
     for (const Column& c : columns) {
@@ -76,6 +83,16 @@ std::string LineTableBytes(const std::vector<LineRow>& rows) {
     for (const LineRow& r : rows)
         records.push_back(std::string(1, r.deleted ? '*' : ' ') + Text(r.name, 18));
     return Table({{"NAME", 'C', 18, 0}}, records);
+}
+
+std::string WithDeclaredCount(std::string bytes, uint32_t count) {
+    Put32(bytes, 4, count);
+    return bytes;
+}
+
+std::string CutInLastRecord(const std::string& bytes) {
+    // Without the end mark, then half of the last record gone.
+    return bytes.substr(0, bytes.size() - 1 - Get16(bytes, 10) / 2);
 }
 
 } // namespace addintest

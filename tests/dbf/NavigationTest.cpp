@@ -394,6 +394,38 @@ TEST_F(Navigation, RecordsBeyondTheEndOfAShortFileAreNotShown) {
     EXPECT_THROW(table_.GotoBookmark(bookmark), EDatabaseError);
 }
 
+// Whether the file holds every record its header declares: what tells a table cut short from a
+// whole one, as the walk shows both alike.
+TEST_F(Navigation, ATableKnowsWhenItHoldsFewerRecordsThanDeclared) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> records;
+        std::optional<int32_t> count;
+        bool eofMarker;
+        bool fewer;
+        const char* walk;
+    };
+    const Case cases[] = {
+        {"whole, with its end mark", {" r0", " r1"}, {}, true, false, "r0 r1 "},
+        {"whole, without an end mark", {" r0", " r1"}, {}, false, false, "r0 r1 "},
+        {"cut in its last record", {" r0", " r1", " r"}, 3, false, true, "r0 r1 "},
+        {"a header count beyond the file", {" r0", " r1"}, 5, true, true, "r0 r1 "},
+        {"more records than declared", {" r0", " r1", " r2"}, 2, true, false, "r0 r1 "},
+        {"empty", {}, {}, true, false, ""},
+        {"a negative header count", {" r0"}, -1, true, false, ""},
+    };
+    for (const Case& c : cases) {
+        TableLayout layout{{{"CODE", 'C', 2}}, c.records};
+        layout.recordCount = c.count;
+        layout.eofMarker = c.eofMarker;
+        Open(Write("t.dbf", layout));
+        EXPECT_EQ(table_.HoldsFewerRecordsThanDeclared(), c.fewer) << c.what;
+        EXPECT_EQ(Walk(), c.walk) << c.what;
+        table_.Close();
+        EXPECT_FALSE(table_.HoldsFewerRecordsThanDeclared()) << c.what << ": closed";
+    }
+}
+
 TEST_F(Navigation, AHeaderCountBeyondAHugeGapEndsTheWalkAtOnce) {
     // Records of 3 bytes from offset 65: the record after record 715827859 would end at byte 2^31,
     // past what the format's 32-bit offsets can reach.

@@ -3,8 +3,9 @@
 # object created by ProgID from zorhost.exe, every property and method found by both names,
 # receipts from DOS 866 tables (a sale with a discount, a cashless sale, a return, a header-only
 # receipt) printed by zorsim on a pty mapped to a COM port and checked line by line, the last error
-# after a missing "Check.dbf" and after a refused model (2), "rovoru.ini" and the trace log read
-# back as CP1251 under a Russian locale, regsvr32 /u.
+# after a missing "Check.dbf", a "Check.dbf" cut in the middle of a row (nothing printed, the port
+# still open) and a refused model (2), "rovoru.ini" and the trace log read back as CP1251 under a
+# Russian locale, regsvr32 /u.
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # A Russian system: code pages 1251 and 866, a decimal comma.
@@ -31,10 +32,19 @@ cat >"$work/receipt.json" <<'JSON'
 JSON
 python3 scripts/receipt-tables.py "$work/tables" "$work/receipt.json"
 mkdir -p "$work/empty"
+# The same tables with "Check.dbf" cut in the middle of its second row, as a copy interrupted
+# leaves it.
+cp -r "$work/tables" "$work/cut"
+python3 - "$work/cut/Check.dbf" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+header_length, record_length = struct.unpack_from("<HH", data, 8)
+open(sys.argv[1], "wb").write(data[:header_length + record_length + record_length // 2])
+PY
 
-python3 - "$work" "$port" "$(win_path "$work/tables")" "$(win_path "$work/empty")" <<'PY'
+python3 - "$work" "$port" "$(win_path "$work/tables")" "$(win_path "$work/empty")" "$(win_path "$work/cut")" <<'PY'
 import json, sys
-work, port, tables, empty = sys.argv[1:]
+work, port, tables, empty, cut = sys.argv[1:]
 props = ["IsEnabled,Включен", "NomerPort,НомерПорта", "PathDBF,ПутьБазыФР", "LinesCount,КоличествоСтрок",
          "Discount,Скидка", "Credit,БезНал", "KkmNumber,НомерККМ", "StrForPrint,СтрокаДляПечати",
          "KkmNetNum,СетевойНомерККМ", "KLNum,НомерКЛ", "CheckNum,НомерЧека"]
@@ -77,6 +87,9 @@ calls += [
     {"op": "call", "method": "GetFrErr"}, {"op": "call", "method": "ПолучитьТекстОшибки"},
     {"op": "set", "prop": "PathDBF", "value": empty}, {"op": "call", "method": "PrnCheck", "args": [1]},
     {"op": "call", "method": "ПолучитьНомерОшибки"}, {"op": "call", "method": "GetFrErrMsg"},
+    {"op": "set", "prop": "PathDBF", "value": cut}, {"op": "call", "method": "PrnCheck", "args": [1]},
+    {"op": "call", "method": "GetFrErr"}, {"op": "call", "method": "ПолучитьТекстОшибки"},
+    {"op": "call", "method": "GetKkmNumber"},
     {"op": "set", "prop": "PathDBF", "value": tables},
     {"op": "call", "method": "Выключить"}, {"op": "call", "method": "Enable"},
     {"op": "call", "method": "ОсвободитьПорт"},
@@ -182,6 +195,10 @@ expect("feed paper text", result("ПолучитьТекстОшибки"), "Н�
 expect("missing Check.dbf", result("PrnCheck"), 0)
 expect("missing Check.dbf code", result("ПолучитьНомерОшибки"), 100)
 expect("missing Check.dbf text", result("GetFrErrMsg"), "Ошибка открытия файла тела чека (Check.dbf)")
+expect("cut Check.dbf", result("PrnCheck"), 0)
+expect("cut Check.dbf code", result("GetFrErr"), 100)
+expect("cut Check.dbf text", result("ПолучитьТекстОшибки"), "Ошибка открытия файла тела чека (Check.dbf)")
+expect("the port still open after the cut Check.dbf", result("GetKkmNumber"), 1)
 expect("port", value(one(op="get", prop="NomerPort").get("value")), int(port))
 expect("LinesCount", value(one(op="get", prop="LinesCount").get("value")), 40)
 expect("StrForPrint", value(one(op="get", prop="StrForPrint").get("value")), "Проверка")
@@ -193,7 +210,8 @@ expect("refused code", get.get("GetFrErr"), 3)
 expect("refused text", get.get("GetFrErrMsg"), "Данная версия ПО ККМ не поддерживается.")
 
 # What the register printed, line by line: the sale with 5 % off, the cashless sale, the return,
-# the header-only receipt, then the PrintStr line. The deleted row is not there.
+# the header-only receipt, then the PrintStr line. The deleted row is not there, and nothing of the
+# cut "Check.dbf".
 printed = [l.rstrip() for l in open(f"{work}/receipts.printed", encoding="utf-8")]
 head = ["МАГАЗИН", "ул. Садовая, 5"]
 body = ["Молоко", "12.50  ОТД 1", "Хлеб", "2.500 x 3.20 = 8.00  ОТД 2"]

@@ -5,8 +5,10 @@
 
 #include "RegistryFixture.h"
 #include "addin/ServerClasses.h"
+#include "common/Unprivileged.h"
 #include "testaddin/TestClasses.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -33,8 +35,8 @@ std::vector<std::string> KeysWritten(const ClassTable& classes) {
 class ServerRegistration : public RegistryFixture {
 protected:
     void TearDown() override {
-        UnregisterClasses(hosttest::TestClasses());
         RegistryFixture::TearDown();
+        UnregisterClasses(hosttest::TestClasses());
     }
 };
 
@@ -136,6 +138,44 @@ TEST_F(ServerRegistration, TestClassesRoundTrip) {
     EXPECT_EQ(UnregisterClasses(classes), HR_S_OK);
     EXPECT_FALSE(platform::ClassesKeyExists("CLSID\\" + GuidToString(hosttest::PlainClassId)));
 }
+
+// A key the system refuses to delete (regsvr32 /u without the right to it) fails the
+// unregistration after every other key was tried; keys that are not there, or that hold a refused
+// subkey, are passed over.
+TEST_F(ServerRegistration, ARefusedDeletionFailsAfterEveryOtherKeyWasTried) {
+    const ClassTable classes = hosttest::TestClasses();
+    ASSERT_EQ(RegisterClasses(classes, "C:\\zor\\zortestaddin.dll"), HR_S_OK);
+    const std::string plain = "CLSID\\" + GuidToString(hosttest::PlainClassId);
+    platform::InstallClassesKeyRefusal(
+        [](const std::string& key) { return key == "AddIn.ZorTestPlain\\Clsid"; });
+    EXPECT_EQ(UnregisterClasses(classes), HR_E_FAIL);
+    platform::InstallClassesKeyRefusal(nullptr);
+    EXPECT_EQ(Default("AddIn.ZorTestPlain\\Clsid"), GuidToString(hosttest::PlainClassId)) << "refused";
+    EXPECT_TRUE(platform::ClassesKeyExists("AddIn.ZorTestPlain")) << "holds the refused key";
+    for (const std::string& key : {plain, std::string("AddIn.ZorTest"), std::string("AddIn.ZorTestEmpty"),
+                                   "CLSID\\" + GuidToString(hosttest::TestClassId),
+                                   "CLSID\\" + GuidToString(hosttest::NoProgIdClassId)})
+        EXPECT_FALSE(platform::ClassesKeyExists(key)) << key << ": tried all the same";
+    EXPECT_EQ(UnregisterClasses(classes), HR_S_OK) << "the rest, the keys already gone passed over";
+    EXPECT_FALSE(platform::ClassesKeyExists("AddIn.ZorTestPlain"));
+}
+
+#ifndef _WIN32
+// The same with a registry file the user may not write: every key stays.
+TEST_F(ServerRegistration, AnUnregistrationWithoutTheRightToTheRegistryFails) {
+    ASSERT_EQ(RegisterClasses(addin::ServerClasses(), "/opt/zor/dudo1zadaz.dll"), HR_S_OK);
+    const std::string folder = folder_ / "NQ/rovoru";
+    std::filesystem::permissions(folder, std::filesystem::perms(0777));
+    std::filesystem::permissions(folder + "/classes-root.reg", std::filesystem::perms(0444));
+    auto answer = testsupport::RunUnprivileged(
+        folder, [] { return UnregisterClasses(addin::ServerClasses()) == HR_E_FAIL ? 1 : 0; });
+    if (!answer)
+        GTEST_SKIP() << "no user whom file permissions bind";
+    EXPECT_EQ(*answer, 1);
+    for (const char* key : {MainKey, SecondKey, PageKey, "AddIn.zor100\\Clsid", "AddIn.VEZUR1O1V"})
+        EXPECT_TRUE(platform::ClassesKeyExists(key)) << key;
+}
+#endif
 
 TEST(LibraryPathToRegister, ShortFormOnlyForAPathWithABlank) {
     struct Case {

@@ -2,9 +2,11 @@
 #include "platform/ProfileFile.h"
 
 #include "common/TempFolder.h"
+#include "common/Unprivileged.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -110,3 +112,42 @@ TEST_F(ProfileFile, ARefusedWriteLeavesNoFile) {
     EXPECT_FALSE(WriteProfileValue(folderInPlace, section, "IsEnabled", "1"));
     EXPECT_TRUE(DirectoryExists(folderInPlace));
 }
+
+#ifndef _WIN32
+// A settings file the user may not read or write refuses the write, as the system's profile
+// functions refuse it, and stays byte for byte as it was: its other sections and keys are not
+// replaced by the one key written. Run as a user whom the permissions bind.
+TEST_F(ProfileFile, AFileTheUserMayNotReadOrWriteRefusesTheWriteAndStaysAsItWas) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* what;
+        perms file, folder;
+        bool written;
+    };
+    const Case cases[] = {
+        {"readable and writable", perms(0666), perms(0777), true},
+        {"unreadable", perms(0222), perms(0777), false},
+        {"read-only", perms(0444), perms(0777), false},
+        {"in a read-only folder", perms(0666), perms(0555), false},
+    };
+    const std::string before = "[Other]\r\nKeep=1\r\n[" + section + "]\r\nPortNumber=COM3\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::permissions(temp.Path(), perms::all);
+        std::filesystem::remove(ini);
+        Put(before);
+        std::filesystem::permissions(ini, c.file);
+        std::filesystem::permissions(temp.Path(), c.folder);
+        auto written = testsupport::RunUnprivileged(
+            temp.Path(), [&] { return WriteProfileValue(ini, section, "IsEnabled", "1") ? 1 : 0; });
+        std::filesystem::permissions(temp.Path(), perms::all);
+        if (!written)
+            GTEST_SKIP() << "no user whom file permissions bind";
+        EXPECT_EQ(*written == 1, c.written);
+        EXPECT_EQ(std::filesystem::status(ini).permissions(), c.file) << "its permissions kept";
+        EXPECT_EQ(Bytes(), c.written ? before + "IsEnabled=1\r\n" : before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1)
+            << "no file beside it";
+    }
+}
+#endif

@@ -26,6 +26,9 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf16AndUtf8) {
 
 TEST(Cp1251, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ(Utf16ToCp1251(u"a\u4E2Db"), "a?b");
+    EXPECT_FALSE(HasCp1251Form(u"a\u4E2Db"));
+    EXPECT_FALSE(HasCp1251Form(u"\U0001F600"));
+    EXPECT_TRUE(HasCp1251Form(u"Чеки №1 € ?"));
     EXPECT_EQ(Utf8ToCp1251("a\xE4\xB8\xAD"
                            "b\xFF"),
               "a?b?");

@@ -134,6 +134,32 @@ TEST_F(PropPageFill, ARefusedWriteAnswersEFailAndKeepsThePageChanged) {
     EXPECT_EQ(settings.Get("IsEnabled"), "1");
 }
 
+// Every value is checked before the first is written: a folder text that the settings file refuses
+// writes none of the three, though the switch and the port come first.
+TEST_F(PropPageFill, AValueTheFileRefusesWritesNothingAndKeepsThePageChanged) {
+    settings.Set("PortNumber", "COM2");
+    FilledPage();
+    std::string before;
+    ASSERT_TRUE(platform::ReadWholeFile(settings.path, before));
+    for (const std::string& folder :
+         {std::string("D:\\a\nb"), std::string("D:\\a\rb"), std::string("D:\\a\0b", 6)}) {
+        view.checked = true;
+        view.portIndex = 4;
+        view.dirText = folder;
+        page->Modified();
+        EXPECT_EQ(page->UpdateObject(), host::HR_E_FAIL);
+        EXPECT_TRUE(page->IsDirty());
+        std::string after;
+        ASSERT_TRUE(platform::ReadWholeFile(settings.path, after));
+        EXPECT_EQ(after, before) << "nothing written";
+    }
+    view.dirText = "D:\\b";
+    EXPECT_EQ(page->UpdateObject(), host::HR_S_OK);
+    EXPECT_EQ(settings.Get("IsEnabled"), "1");
+    EXPECT_EQ(settings.Get("PortNumber"), "COM5");
+    EXPECT_EQ(settings.Get("PathToDBF"), "D:\\b");
+}
+
 TEST_F(PropPageFill, WithoutSettingsThePageShowsDefaultsDisabledAndApplyChangesNothing) {
     addin::ResetSettings();
     FilledPage();

@@ -1,16 +1,13 @@
 // The profile functions' contract on our own: the file is read whole for every access and written
-// whole through a temporary file that replaces it, so a failed write leaves the old file.
+// whole through a temporary file that replaces it, so a failed write leaves the old file. A file
+// that cannot be read, or that the user may not write, refuses the write.
 #include "platform/ProfileFile.h"
 
+#include "StoreFile.h"
 #include "platform/FileSystem.h"
-#include "platform/Text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -115,30 +112,6 @@ std::string_view WithoutQuotes(std::string_view value) {
     return value;
 }
 
-// Writes the bytes to a new file beside the target and puts it in the target's place.
-bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
-    std::string target = Cp1251ToUtf8(fileName);
-    std::string temporary = target + ".new" + std::to_string(getpid());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += std::size_t(n);
-    }
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    unlink(temporary.c_str());
-    return false;
-}
-
 } // namespace
 
 std::string ReadProfileValue(const std::string& fileName, const std::string& section, const std::string& key,
@@ -158,10 +131,10 @@ std::string ReadProfileValue(const std::string& fileName, const std::string& sec
 
 bool WriteProfileValue(const std::string& fileName, const std::string& section, const std::string& key,
                        const std::string& value) {
-    if (DirectoryExists(fileName))
-        return false;
+    // A file that cannot be read is refused as the system refuses it, not replaced by one key.
     std::string bytes;
-    ReadWholeFile(fileName, bytes);
+    if (backend::ReadStoreFile(fileName, bytes) == backend::StoreRead::Refused)
+        return false;
     std::vector<Line> lines = SplitLines(bytes);
     Line entry{key + "=" + std::string(value.c_str())};
     if (auto span = FindSection(lines, section)) {
@@ -180,7 +153,7 @@ bool WriteProfileValue(const std::string& fileName, const std::string& section, 
     std::string out;
     for (const Line& line : lines)
         out += line.text + LineEnd;
-    return ReplaceFile(fileName, out);
+    return backend::ReplaceStoreFile(fileName, out, false);
 }
 
 } // namespace platform

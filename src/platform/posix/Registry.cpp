@@ -1,16 +1,15 @@
 // HKEY_CLASSES_ROOT of our own: the keys live in one text file in the user's application-data
 // folder, "NQ/rovoru/classes-root.reg", one "[key]" line per key followed by its values, as
 // `@="default"` or `"name"="value"` with "\" and '"' escaped. Every change rewrites the file
-// through a temporary one, so a failed write leaves the old file whole.
+// through a temporary one, so a failed write leaves the old file whole; a file that cannot be read
+// or written refuses every change, as the system's registry refuses a user without the right.
+#include "StoreFile.h"
 #include "platform/Backend.h"
 #include "platform/FileSystem.h"
-#include "platform/Text.h"
 
 #include <cctype>
-#include <cstdio>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 namespace platform::backend {
 
@@ -90,11 +89,21 @@ void ParseValue(const std::string& line, Key& key) {
         key.Values[Fold(name)] = {name, *value};
 }
 
-Hive Load(const std::string& file) {
-    Hive hive;
+// The hive and the file it was read from.
+struct LoadedHive {
+    std::string file;
+    Hive keys;
+};
+
+// None without a data folder, or when the file is there but cannot be read: such a file is not
+// written over with only the new keys.
+std::optional<LoadedHive> Load() {
+    auto file = HiveFile();
     std::string bytes;
-    if (!ReadWholeFile(file, bytes))
-        return hive;
+    if (!file || ReadStoreFile(*file, bytes) == StoreRead::Refused)
+        return std::nullopt;
+    LoadedHive loaded{*file, {}};
+    Hive& hive = loaded.keys;
     Key* current = nullptr;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -115,67 +124,52 @@ Hive Load(const std::string& file) {
             ParseValue(line, *current);
         }
     }
-    return hive;
+    return loaded;
 }
 
-bool Save(const std::string& file, const Hive& hive) {
+bool Save(const LoadedHive& loaded) {
     std::string bytes;
-    for (const auto& [folded, key] : hive) {
+    for (const auto& [folded, key] : loaded.keys) {
         bytes += "[" + key.Name + "]\n";
         for (const auto& [foldedName, value] : key.Values)
             bytes += (value.first.empty() ? std::string("@") : Quote(value.first)) + "=" +
                      Quote(value.second) + "\n";
     }
-    std::string folder = file.substr(0, file.rfind('/'));
-    if (!ForceDirectories(folder))
-        return false;
-    std::string temp = file + ".new";
-    std::string sysTemp = Cp1251ToUtf8(temp);
-    std::FILE* f = std::fopen(sysTemp.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(sysTemp.c_str(), Cp1251ToUtf8(file).c_str()) != 0) {
-        std::remove(sysTemp.c_str());
-        return false;
-    }
-    return true;
+    const std::string& file = loaded.file;
+    return ForceDirectories(file.substr(0, file.rfind('/'))) && ReplaceStoreFile(file, bytes, true);
 }
 
 bool HasSubkeys(const Hive& hive, const std::string& folded) {
-    auto it = hive.upper_bound(folded);
-    return it != hive.end() && it->first.compare(0, folded.size() + 1, folded + "\\") == 0;
+    // From the first name after "key\": siblings such as "key.1" sort between the key and them.
+    const std::string prefix = folded + "\\";
+    auto it = hive.lower_bound(prefix);
+    return it != hive.end() && it->first.compare(0, prefix.size(), prefix) == 0;
 }
 
 } // namespace
 
 bool CreateClassesKey(const std::string& key, const std::string& defaultValue) {
-    auto file = HiveFile();
-    if (!file)
+    std::optional<LoadedHive> hive = Load();
+    if (!hive)
         return false;
-    Hive hive = Load(*file);
     for (std::size_t pos = key.find('\\'); pos != std::string::npos; pos = key.find('\\', pos + 1)) {
-        Key& parent = hive[Fold(key.substr(0, pos))];
+        Key& parent = hive->keys[Fold(key.substr(0, pos))];
         if (parent.Name.empty())
             parent.Name = key.substr(0, pos);
     }
-    Key& k = hive[Fold(key)];
+    Key& k = hive->keys[Fold(key)];
     if (k.Name.empty())
         k.Name = key;
     k.Values[""] = {"", defaultValue};
-    return Save(*file, hive);
+    return Save(*hive);
 }
 
 bool ReadClassesKeyValue(const std::string& key, const std::string* name, std::string& value) {
-    auto file = HiveFile();
-    if (!file)
+    std::optional<LoadedHive> hive = Load();
+    if (!hive)
         return false;
-    Hive hive = Load(*file);
-    auto k = hive.find(Fold(key));
-    if (k == hive.end())
+    auto k = hive->keys.find(Fold(key));
+    if (k == hive->keys.end())
         return false;
     auto v = k->second.Values.find(name ? Fold(*name) : std::string());
     if (v == k->second.Values.end())
@@ -185,20 +179,21 @@ bool ReadClassesKeyValue(const std::string& key, const std::string* name, std::s
 }
 
 bool ClassesKeyExists(const std::string& key) {
-    auto file = HiveFile();
-    return file && Load(*file).count(Fold(key)) > 0;
+    std::optional<LoadedHive> hive = Load();
+    return hive && hive->keys.count(Fold(key)) > 0;
 }
 
-bool DeleteClassesKey(const std::string& key) {
-    auto file = HiveFile();
-    if (!file)
-        return false;
-    Hive hive = Load(*file);
+KeyDeletion DeleteClassesKey(const std::string& key) {
+    std::optional<LoadedHive> hive = Load();
+    if (!hive)
+        return KeyDeletion::Refused;
     std::string folded = Fold(key);
-    if (!hive.count(folded) || HasSubkeys(hive, folded))
-        return false;
-    hive.erase(folded);
-    return Save(*file, hive);
+    if (!hive->keys.count(folded))
+        return KeyDeletion::Missing;
+    if (HasSubkeys(hive->keys, folded))
+        return KeyDeletion::HasSubkeys;
+    hive->keys.erase(folded);
+    return Save(*hive) ? KeyDeletion::Deleted : KeyDeletion::Refused;
 }
 
 } // namespace platform::backend

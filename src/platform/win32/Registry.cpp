@@ -49,8 +49,21 @@ bool ClassesKeyExists(const std::string& key) {
     return true;
 }
 
-bool DeleteClassesKey(const std::string& key) {
-    return RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) == ERROR_SUCCESS;
+KeyDeletion DeleteClassesKey(const std::string& key) {
+    LONG result = RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str());
+    if (result == ERROR_SUCCESS)
+        return KeyDeletion::Deleted;
+    if (result == ERROR_FILE_NOT_FOUND)
+        return KeyDeletion::Missing;
+    // The system refuses a key with subkeys as it refuses one the user may not delete.
+    HKEY handle = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return KeyDeletion::Refused;
+    DWORD subkeys = 0;
+    bool counted = RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    RegCloseKey(handle);
+    return counted && subkeys > 0 ? KeyDeletion::HasSubkeys : KeyDeletion::Refused;
 }
 
 } // namespace platform::backend
