@@ -5,11 +5,13 @@
 // Zor1cobj.cpp: start-up, shut-down and the small host calls; Zor1cobjDictionary.cpp: names,
 // properties and the parameter helpers; Zor1cobjMethods.cpp: the dispatchers, the error model and
 // the register methods; Zor1cobjReceipts.cpp: the three receipt methods.
+#include "addin/UnnumberedReceipt.h"
 #include "host/AddIn.h"
 #include "host/ObjectStartUp.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +150,9 @@ private:
                    bool isTitle);
     bool ReadTitleAndBottom();
     host::Variant PrintAndReadNumbers();
+    // The numbers of the receipt in the buffer when it is the one printed before whose numbers
+    // could not be read; nothing otherwise.
+    std::optional<host::Variant> NumbersOfThePrintedReceipt();
 
     int32_t FEnabled = 0;
     int32_t FPortNumber = 0;
@@ -162,6 +167,7 @@ private:
     int32_t FKkmNetNum = 0;
     int32_t FKLNum = 0;
     int32_t FCheckNum = 0;
+    UnnumberedReceipt FUnnumbered;
     std::unique_ptr<dbf::TTbDBF> FTable;
     std::unique_ptr<driver::TZOR100K> FDriver;
     host::HostInterfaces FHost;

@@ -5,6 +5,7 @@
 #include "dbf/TbDBF.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
+#include "driver/UnseenClose.h"
 #include "driver/ZOR100KClass.h"
 #include "host/VariantError.h"
 #include "platform/Convert.h"
@@ -149,12 +150,36 @@ bool TDudo1zAdazObject::ReadTitleAndBottom() {
 }
 
 host::Variant TDudo1zAdazObject::PrintAndReadNumbers() {
-    if (!Kkm().Check->Print(true)) {
+    if (std::optional<host::Variant> numbers = NumbersOfThePrintedReceipt())
+        return *numbers;
+    driver::TCheck& check = *Kkm().Check;
+    driver::ReceiptIdentity receipt = driver::ReceiptIdentity::Of(check);
+    FUnnumbered.Forget();
+    if (!check.Print(true)) {
         DriverFailure();
         Kkm().Disconnect();
         return host::Variant::I4(0);
     }
-    return host::Variant::I4(ReadNumbers() ? 1 : 0);
+    if (ReadNumbers())
+        return host::Variant::I4(1);
+    FUnnumbered.Remember(std::move(receipt));
+    return host::Variant::I4(0);
+}
+
+// A 0 after the register printed the receipt, as only its numbers could not be read: the same
+// receipt tried again is not printed a second time, its numbers are read.
+std::optional<host::Variant> TDudo1zAdazObject::NumbersOfThePrintedReceipt() {
+    driver::TCheck& check = *Kkm().Check;
+    if (!FUnnumbered.Is(driver::ReceiptIdentity::Of(check)))
+        return std::nullopt;
+    tracelog::WriteTrace("Чек уже напечатан на кассе, повторно не печатается: считываются его номера"_cp);
+    check.ClearSales();
+    check.Cash = 0;
+    check.Discount = 0;
+    if (!ReadNumbers())
+        return host::Variant::I4(0);
+    FUnnumbered.Forget();
+    return host::Variant::I4(1);
 }
 
 host::Variant TDudo1zAdazObject::PrnCheck(host::ParamArray& params) {
@@ -172,6 +197,8 @@ host::Variant TDudo1zAdazObject::PrnCheck(host::ParamArray& params) {
     check.SetDiscount(-FDiscount); // a positive Discount is a discount, the buffer's negative one
     check.Credit = FCredit != 0;
     check.SetReturn(false);
+    if (std::optional<host::Variant> numbers = NumbersOfThePrintedReceipt())
+        return *numbers;
     if (!UpToThreeCalls([&] { return Kkm().SetWorkMode(2); })) {
         OwnFailure(driver::ErrInterface, driver::ErrorTexts[driver::ErrInterface]);
         Kkm().Disconnect();

@@ -406,6 +406,43 @@ TEST_F(Receipts, AReceiptClosedBehindADeadLineIsFoundByTheRetry) {
     }
 }
 
+// The register prints the receipt, then its numbers cannot be read: 0 with the port closed. The
+// same receipt tried again after TakePort is not printed a second time: its numbers are read, 1.
+// Another receipt prints as usual.
+TEST_F(Receipts, AReceiptPrintedWhoseNumbersCouldNotBeReadIsNotPrintedAgain) {
+    WriteSample();
+    bool numbersLost = false;
+    const uint16_t kl = reg->CellsInUse().klNumber;
+    sim::CommandHandler read = *reg->Handler(sim::Command::ReadRam);
+    reg->SetHandler(sim::Command::ReadRam, [&numbersLost, read, kl](sim::Register& r, const sim::Request& q) {
+        if (numbersLost && q.data.size() == 3 && (q.data[0] | q.data[1] << 8) == kl)
+            return sim::Reply::Ignore();
+        return read(r, q);
+    });
+    if (!PortOpen()) {
+        ASSERT_EQ(Func(mTakePort), 1);
+    }
+    numbersLost = true;
+    EXPECT_EQ(Check(0), 0);
+    EXPECT_EQ(ErrorCode(), 2);
+    EXPECT_FALSE(PortOpen());
+    ASSERT_EQ(Printed().size(), 1u);
+
+    numbersLost = false;
+    ASSERT_EQ(Func(mTakePort), 1);
+    ForgetTrace();
+    EXPECT_EQ(Check(0), 1);
+    EXPECT_EQ(Printed().size(), 1u) << "printed once";
+    EXPECT_EQ(Prop(10), reg->CheckNumber());
+    const Lines trace = NewTraceLines();
+    EXPECT_NE(std::find(trace.begin(), trace.end(),
+                        "Чек уже напечатан на кассе, повторно не печатается: считываются его номера"_cp),
+              trace.end());
+
+    EXPECT_EQ(Check(0), 1) << "the numbers were read: the next receipt is another sale";
+    EXPECT_EQ(Printed().size(), 2u);
+}
+
 TEST_F(Receipts, AnExceptionLeavesTheTableClosedForTheNextReceipt) {
     // "Check.dbf" without the field PRICE.
     WriteCheck(LineTableBytes({{"Не чек"_cp}}));
