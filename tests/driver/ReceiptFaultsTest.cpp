@@ -1,6 +1,8 @@
 // Faults at the moments around a receipt's close, on the narrow and the wide models, cash and
 // cashless, sale and return: the register ends with exactly one closed receipt, also after a
-// cashier's second Print whenever the first answered False, and the answers say what it did.
+// cashier's second Print whenever the first answered False, and the answers say what it did. The
+// moments the receipt fuzz target's seeds share (zorsim/ReceiptMoments.h) are struck by a plan;
+// the others wrap the register's handlers or set what no strike shows.
 #include "SimFixture.h"
 #include "driver/Check.h"
 #include "driver/DriverState.h"
@@ -8,8 +10,11 @@
 #include "platform/Clock.h"
 #include "tracelog/TraceLog.h"
 #include "zorsim/Models.h"
+#include "zorsim/ReceiptMoments.h"
 #include "zorsim/Register.h"
+#include "zorsim/StrikePlan.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -21,44 +26,70 @@ using driver::Money;
 using driver::TCheck;
 using driver::TSaleSlot;
 using driver::TZOR100K;
+using sim::Pay;
+using Variant = sim::MomentVariant;
 
-constexpr int32_t Lines = 3;
+constexpr int32_t Lines = sim::MomentLines;
 constexpr uint8_t PrintKey = 31;
 constexpr int NeverEnds = 1000000000; // ms
 // A True whose code depends on whether the sanction after the close and the unlock meet the
 // register's silence (0, or 2 from the failed unlock).
 constexpr int32_t EitherCode = -1;
 
-// Which receipts a fault moment concerns.
-enum class Pay { Cash, Cashless, Both, AllButWideCashless };
-
-struct Variant {
-    int model;
-    bool cashless;
-    bool isReturn;
-    bool Wide() const { return sim::IsWideModel(model); }
-    std::string Name() const {
-        std::ostringstream s;
-        s << "model " << model << (cashless ? " cashless" : " cash") << (isReturn ? " return" : " sale");
-        return s.str();
-    }
-};
-
-// The sanctions before the one after the close: one per line, the one before the total, and the
-// close's own on the wide models' cashless close.
-int SanctionsBeforeTheClose(const Variant& v) {
-    return Lines + 1 + (v.Wide() && v.cashless ? 1 : 0);
+std::string NameOf(const Variant& v) {
+    std::ostringstream s;
+    s << "model " << v.model << (v.cashless ? " cashless" : " cash") << (v.isReturn ? " return" : " sale");
+    return s.str();
 }
 
-struct Moment {
-    const char* what;
-    Pay pay;
-    std::function<void(sim::Register&, const Variant&)> set;
+// What a moment ends in.
+struct Expected {
     bool firstAnswer;        // the first Print's answer
     int32_t firstError;      // LastError after it
     bool printed;            // the closed receipts went to the printer
     bool closedAfterFirst;   // the register had closed the receipt when the first Print answered
     uint32_t retryAfter = 0; // ms the cashier waits before trying again
+};
+
+// The shared moments by name; one may be run with more than one pause of the cashier.
+struct SharedRun {
+    const char* moment;
+    Expected expected;
+};
+
+const SharedRun SharedRuns[] = {
+    {"sound", {true, 0, true, true}},
+    // The close itself.
+    {"print-key-echoes-lost", {true, 0, true, true}},
+    {"print-key-lost-once", {true, 0, true, true}},
+    {"print-key-never-arrives", {false, 2, true, false}},
+    {"close-answer-checksum", {true, 0, true, true}},
+    {"close-answer-made-a-refusal", {true, 0, true, true}},
+    {"close-echo-lost", {true, 0, true, true}},
+    {"close-answer-always-lost", {true, 0, true, true}},
+    {"close-lost-once", {true, 0, true, true}},
+    {"close-made-a-refusal-silent-printing", {true, 0, true, true}},
+    {"close-refused-once", {true, 0, true, true}},
+    {"close-refused-twice", {true, 0, true, true}},
+    {"close-refused-always", {false, 10, true, false}},
+    {"close-refused-then-taken-as-refusal", {true, 0, true, true}},
+    {"close-refused-then-echo-lost", {true, 0, true, true}},
+    {"close-never-arrives", {false, 2, true, false}},
+    // The close wait.
+    {"close-slow", {true, 0, true, true}},
+    {"close-slower-than-both-waits", {false, 37, true, false}},
+    {"close-slower-than-both-waits", {false, 37, true, false, 10000}}, // the retry once it closed
+    {"silent-while-printing", {true, 0, true, true}},
+    {"close-slow-then-silent-printing", {true, EitherCode, true, true}},
+    // The sanction that the close itself awaits.
+    {"sanction-of-the-close-echo-lost", {true, 0, true, true}},
+    // The sanction after the close.
+    {"sanction-echo-lost", {true, 0, true, true}},
+    {"sanction-lost-once", {true, 0, true, true}},
+    {"sanction-never-arrives", {true, 0, false, true}},
+    // The print wait.
+    {"print-past-its-limit", {true, 2, true, true}},
+    {"line-dead-once-closed", {false, 37, true, true}},
 };
 
 void Lose(sim::Register& r, sim::FaultKind kind, int command, int count = 1, int skip = 0,
@@ -107,102 +138,40 @@ uint8_t CloseSanctionState(const Variant& v, uint8_t state) {
     return v.Wide() && v.cashless ? sim::State::CloseSanction : state;
 }
 
-const Moment Moments[] = {
-    {"nothing goes wrong", Pay::Both, [](sim::Register&, const Variant&) {}, true, 0, true, true},
-    // The close itself.
-    {"print key taken, its echoes lost", Pay::Cash,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::LostEcho, sim::Command::KeyTransit, sim::Forever, 0, PrintKey);
-     },
-     true, 0, true, true},
-    {"print key lost once on the way", Pay::Cash,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::NoEcho, sim::Command::KeyTransit, 1, 0, PrintKey);
-     },
-     true, 0, true, true},
-    {"print key never reaches it", Pay::Cash,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::NoEcho, sim::Command::KeyTransit, sim::Forever, 0, PrintKey);
-     },
-     false, 2, true, false},
-    {"close answer with a bad checksum", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::WrongAnswerChecksum, sim::Command::CashlessClose);
-     },
-     true, 0, true, true},
-    {"close answer turned into a refusal", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
-     },
-     true, 0, true, true},
-    {"close taken, its echo lost", Pay::Cashless,
-     [](sim::Register& r, const Variant&) { Lose(r, sim::FaultKind::LostEcho, sim::Command::CashlessClose); },
-     true, 0, true, true},
-    {"close taken, its answer lost every time", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::NoAnswer, sim::Command::CashlessClose, sim::Forever);
-     },
-     true, 0, true, true},
-    {"close lost once on the way", Pay::Cashless,
-     [](sim::Register& r, const Variant&) { Lose(r, sim::FaultKind::NoEcho, sim::Command::CashlessClose); },
-     true, 0, true, true},
-    {"close answer turned into a refusal, silent while it prints", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
-         r.receipt.silentWhilePrinting = true;
-         r.receipt.printTimeBase = 5000;
-     },
-     true, 0, true, true},
-    {"close refused once", Pay::Cashless,
-     [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 1; }, true, 0, true, true},
-    {"close refused twice", Pay::Cashless,
-     [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 2; }, true, 0, true, true},
-    {"close refused on every attempt", Pay::Cashless,
-     [](sim::Register& r, const Variant&) { r.receipt.faults.closesRefused = 3; }, false, 10, true, false},
-    {"close refused, then taken with its answer turned into a refusal", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.faults.closesRefused = 1;
-         Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose, 1, 1);
-     },
-     true, 0, true, true},
-    {"close refused, then taken with its echo lost", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.faults.closesRefused = 1;
-         Lose(r, sim::FaultKind::LostEcho, sim::Command::CashlessClose, 1, 1);
-     },
-     true, 0, true, true},
-    {"close never reaches it", Pay::Cashless,
-     [](sim::Register& r, const Variant&) {
-         Lose(r, sim::FaultKind::NoEcho, sim::Command::CashlessClose, sim::Forever);
-     },
-     false, 2, true, false},
+// Moments that wrap the register's handlers, or set what no strike shows.
+struct OwnMoment {
+    const char* what;
+    Pay pay;
+    std::function<void(sim::Register&, const Variant&)> set;
+    Expected expected;
+};
+
+const OwnMoment OwnMoments[] = {
     // The close wait.
-    {"close longer than the ten rounds", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.closeTime = 3000; }, true, 0, true, true},
-    {"close longer than both waits", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.closeTime = 6000; }, false, 37, true, false},
-    {"close longer than both waits, the retry once it closed", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.closeTime = 6000; }, false, 37, true, false, 10000},
-    {"close taken, then the line dead past the waits", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.silenceAfterClose = 40000; }, false, 37, true, true,
-     40000},
+    {"close taken, then the line dead past the waits",
+     Pay::Both,
+     [](sim::Register& r, const Variant&) { r.receipt.silenceAfterClose = 40000; },
+     {false, 37, true, true, 40000}},
     // A status answer whose state changed on the way, at each decision.
-    {"closing, its status read as closed on the way", Pay::Both,
+    {"closing, its status read as closed on the way",
+     Pay::Both,
      [](sim::Register& r, const Variant& v) {
          r.receipt.closeTime = 1000;
          r.receipt.printsOnSanction = true;
          AfterTheClose(r, v, GarbleNextStatus(sim::State::Closed));
      },
-     true, 0, true, true},
-    {"close taken, its echo lost and the look's status read as at its total", Pay::Both,
+     {true, 0, true, true}},
+    {"close taken, its echo lost and the look's status read as at its total",
+     Pay::Both,
      [](sim::Register& r, const Variant& v) {
          Lose(r, sim::FaultKind::LostEcho,
               v.cashless ? sim::Command::CashlessClose : sim::Command::KeyTransit, 1, 0,
               v.cashless ? sim::AnyData : PrintKey);
          AfterTheClose(r, v, GarbleNextStatus(sim::State::AtTotal));
      },
-     true, 0, true, true},
-    {"sanction of the close taken, its echo lost and the look's status read as awaiting it", Pay::Both,
+     {true, 0, true, true}},
+    {"sanction of the close taken, its echo lost and the look's status read as awaiting it",
+     Pay::Both,
      [](sim::Register& r, const Variant& v) {
          r.receipt.sanctionState = sim::State::SanctionToo;
          r.receipt.printsOnSanction = true;
@@ -210,41 +179,46 @@ const Moment Moments[] = {
          AfterFrame(r, sim::Command::Sanction, sim::AnyData, Lines + 1,
                     GarbleNextStatus(CloseSanctionState(v, sim::State::SanctionToo)));
      },
-     true, 0, true, true},
-    {"close answer turned into a refusal, the look's status read as at its total", Pay::Cashless,
+     {true, 0, true, true}},
+    {"close answer turned into a refusal, the look's status read as at its total",
+     Pay::Cashless,
      [](sim::Register& r, const Variant& v) {
          Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
          AfterTheClose(r, v, GarbleNextStatus(sim::State::AtTotal));
      },
-     true, 0, true, true},
+     {true, 0, true, true}},
     // A long print during which the register answers its status but no memory read.
-    {"sanction of the close taken, its echo and the look's status lost, long print", Pay::Both,
+    {"sanction of the close taken, its echo and the look's status lost, long print",
+     Pay::Both,
      [](sim::Register& r, const Variant&) {
          r.receipt.sanctionState = sim::State::Sanction;
          r.receipt.printTimeBase = 60000;
          Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, Lines + 1);
          AfterFrame(r, sim::Command::Sanction, sim::AnyData, Lines + 1, LoseNextStatus());
      },
-     true, 2, true, true},
-    {"close answer turned into a refusal, the look's status lost, long print", Pay::Cashless,
+     {true, 2, true, true}},
+    {"close answer turned into a refusal, the look's status lost, long print",
+     Pay::Cashless,
      [](sim::Register& r, const Variant& v) {
          r.receipt.printTimeBase = 60000;
          Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::CashlessClose);
          AfterTheClose(r, v, LoseNextStatus());
      },
-     true, 2, true, true},
+     {true, 2, true, true}},
     // A refusal that could not be looked at, then a free journal slot misread as used by the
     // next attempt's scan (its two reads of an empty journal follow the first attempt's two).
-    {"close refused, silent past the look, a free journal slot then misread", Pay::Cashless,
+    {"close refused, silent past the look, a free journal slot then misread",
+     Pay::Cashless,
      [](sim::Register& r, const Variant& v) {
          r.receipt.faults.closesRefused = 1;
          AfterTheClose(r, v, [](sim::Register& reg) { reg.FallSilent(14500); });
          Lose(r, sim::FaultKind::CorruptAnswer, sim::Command::ReadEeprom, 1, 3);
      },
-     true, 0, true, true},
+     {true, 0, true, true}},
     // A sanction the close awaits, taken only in the last round of the second close wait: the
     // look after that round sees the close.
-    {"sanction of the close taken in the last round of the second wait", Pay::Cash,
+    {"sanction of the close taken in the last round of the second wait",
+     Pay::Cash,
      [](sim::Register& r, const Variant&) {
          r.receipt.sanctionState = sim::State::Sanction;
          sim::CommandHandler base = *r.Handler(sim::Command::Sanction);
@@ -256,10 +230,11 @@ const Moment Moments[] = {
                           return base(reg, q);
                       });
      },
-     true, 0, true, true},
+     {true, 0, true, true}},
     // The last round of each close wait unanswered while the register closes; the look after
     // the last wait sees the receipt closed.
-    {"each close wait ends unanswered, the last look sees the close", Pay::AllButWideCashless,
+    {"each close wait ends unanswered, the last look sees the close",
+     Pay::AllButWideCashless,
      [](sim::Register& r, const Variant& v) {
          r.receipt.closeTime = NeverEnds;
          AfterTheClose(r, v, [](sim::Register& reg) {
@@ -276,58 +251,11 @@ const Moment Moments[] = {
                             });
          });
      },
-     true, 0, true, true},
-    {"register that never closes", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.faults.neverCloses = true; }, false, 37, true, false},
-    {"silent while it prints", Pay::Both,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.silentWhilePrinting = true;
-         r.receipt.printTimeBase = 5000;
-     },
-     true, 0, true, true},
-    {"close longer than the ten rounds, then silent while it prints", Pay::Both,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.closeTime = 3000;
-         r.receipt.silentWhilePrinting = true;
-         r.receipt.printTimeBase = 5000;
-     },
-     true, EitherCode, true, true},
-    // The sanction that the close itself awaits.
-    {"sanction of the close taken, its echo lost", Pay::Both,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.sanctionState = sim::State::SanctionToo;
-         r.receipt.printsOnSanction = true;
-         Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, Lines + 1);
-     },
-     true, 0, true, true},
-    // The sanction after the close.
-    {"sanction after the close taken, its echo lost", Pay::Both,
-     [](sim::Register& r, const Variant& v) {
-         r.receipt.printsOnSanction = true;
-         Lose(r, sim::FaultKind::LostEcho, sim::Command::Sanction, 1, SanctionsBeforeTheClose(v));
-     },
-     true, 0, true, true},
-    {"sanction after the close lost once", Pay::Both,
-     [](sim::Register& r, const Variant& v) {
-         r.receipt.printsOnSanction = true;
-         Lose(r, sim::FaultKind::NoEcho, sim::Command::Sanction, 1, SanctionsBeforeTheClose(v));
-     },
-     true, 0, true, true},
-    {"sanction after the close never reaches it", Pay::Both,
-     [](sim::Register& r, const Variant& v) {
-         r.receipt.printsOnSanction = true;
-         Lose(r, sim::FaultKind::NoEcho, sim::Command::Sanction, sim::Forever, SanctionsBeforeTheClose(v));
-     },
-     true, 0, false, true},
-    // The print wait.
-    {"print longer than its limit", Pay::Both,
-     [](sim::Register& r, const Variant&) { r.receipt.printTimeBase = 60000; }, true, 2, true, true},
-    {"line dead once the receipt is closed", Pay::Both,
-     [](sim::Register& r, const Variant&) {
-         r.receipt.silentWhilePrinting = true;
-         r.receipt.printTimeBase = NeverEnds;
-     },
-     false, 37, true, true},
+     {true, 0, true, true}},
+    {"register that never closes",
+     Pay::Both,
+     [](sim::Register& r, const Variant&) { r.receipt.faults.neverCloses = true; },
+     {false, 37, true, false}},
 };
 
 TSaleSlot Sale(std::string name, const char* price, const char* quantity, int32_t department) {
@@ -338,59 +266,33 @@ TSaleSlot Sale(std::string name, const char* price, const char* quantity, int32_
 // and the idle register reports the closed state.
 class ReceiptFaults : public SimDriverTest, public testing::WithParamInterface<bool> {
 protected:
-    void Start(const Variant& v, const Moment& m) {
-        sim::Register r = sim::Register::OfModel(v.model);
-        if (reg) {
-            *reg = std::move(r);
-            k.Disconnect();
-            ASSERT_TRUE(k.Connect());
-        } else {
-            reg = std::make_unique<sim::Register>(std::move(r));
-            ASSERT_TRUE(ConnectTo(*reg, k));
-        }
-        reg->receipt.dropsOnWorkModeZero = GetParam();
-        m.set(*reg, v);
-        check.ClearSales();
-        ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
-        ASSERT_TRUE(check.AddSale(Sale("BREAD", "2.50", "2", 2)));
-        ASSERT_TRUE(check.AddSale(Sale("CHEESE", "100.00", "0.125", 3)));
-        check.ClearTitle();
-        ASSERT_TRUE(check.AddTitleLine("SHOP"));
-        check.Credit = v.cashless;
-        check.SetReturn(v.isReturn);
-        ForgetWhatHappened();
-    }
-    std::size_t Closed() const { return reg->receipt.receipts.size(); }
+    using Setting = std::function<void(const Variant&)>;
 
-    std::unique_ptr<sim::Register> reg;
-    TZOR100K k;
-    TCheck& check = *k.Check;
-};
-
-TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
-    const Variant variants[] = {
-        {1, false, false},  {1, false, true},  {1, true, false},  {1, true, true},
-        {8, false, false},  {8, false, true},  {8, true, false},  {8, true, true},
-        {10, false, false}, {10, false, true}, {10, true, false}, {10, true, true},
-    };
-    for (const Moment& m : Moments) {
+    // The moment on every receipt it concerns.
+    void Run(const std::string& what, Pay pay, const Setting& set, const Expected& e) {
+        const Variant variants[] = {
+            {1, false, false},  {1, false, true},  {1, true, false},  {1, true, true},
+            {8, false, false},  {8, false, true},  {8, true, false},  {8, true, true},
+            {10, false, false}, {10, false, true}, {10, true, false}, {10, true, true},
+        };
         for (const Variant& v : variants) {
-            if ((m.pay == Pay::Cash && v.cashless) || (m.pay == Pay::Cashless && !v.cashless) ||
-                (m.pay == Pay::AllButWideCashless && v.cashless && v.Wide()))
+            if (!sim::Concerns(pay, v))
                 continue;
-            SCOPED_TRACE(std::string(m.what) + ", " + v.Name());
-            Start(v, m);
+            SCOPED_TRACE(what + ", " + NameOf(v));
+            Start(v, set);
             bool first = check.Print(true);
-            EXPECT_EQ(first, m.firstAnswer);
-            if (m.firstError != EitherCode) {
-                EXPECT_EQ(driver::LastError, m.firstError);
+            EXPECT_EQ(first, e.firstAnswer);
+            if (e.firstError != EitherCode) {
+                EXPECT_EQ(driver::LastError, e.firstError);
             }
-            EXPECT_EQ(Closed(), m.closedAfterFirst ? 1u : 0u);
+            EXPECT_EQ(Closed(), e.closedAfterFirst ? 1u : 0u);
             EXPECT_TRUE(tracelog::TraceEnabled);
             if (!first) {
                 // The cashier's retry, with the faults of the close gone and the register idle again.
-                platform::Sleep(m.retryAfter);
+                platform::Sleep(e.retryAfter);
                 const sim::ReceiptState healthy;
+                if (plan)
+                    plan->Disarm();
                 reg->ClearFaults();
                 reg->receipt.faults = {};
                 reg->receipt.closeTime = healthy.closeTime;
@@ -409,10 +311,74 @@ TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
             EXPECT_EQ(r.cashless, v.cashless);
             EXPECT_EQ(r.isReturn, v.isReturn);
             for (const sim::Receipt& closed : reg->receipt.receipts)
-                EXPECT_EQ(closed.printed, m.printed);
+                EXPECT_EQ(closed.printed, e.printed);
             EXPECT_FALSE(reg->receipt.open && reg->receipt.atTotal) << "a receipt left at its total";
         }
     }
+
+    // A shared moment: its settings, and its strikes from the first frame of the Print.
+    Setting Struck(const sim::ReceiptMoment& m) {
+        return [this, &m](const Variant& v) {
+            sim::Apply(m.settings, reg->receipt);
+            plan = std::make_unique<sim::StrikePlan>(*reg, sim::StrikesOf(m, v));
+        };
+    }
+    Setting Wrapped(const OwnMoment& m) {
+        return [this, &m](const Variant& v) { m.set(*reg, v); };
+    }
+
+    void Start(const Variant& v, const Setting& set) {
+        plan.reset();
+        sim::Register r = sim::Register::OfModel(v.model);
+        if (reg) {
+            *reg = std::move(r);
+            k.Disconnect();
+            ASSERT_TRUE(k.Connect());
+        } else {
+            reg = std::make_unique<sim::Register>(std::move(r));
+            ASSERT_TRUE(ConnectTo(*reg, k));
+        }
+        reg->receipt.dropsOnWorkModeZero = GetParam();
+        set(v);
+        check.ClearSales();
+        ASSERT_TRUE(check.AddSale(Sale("MILK", "12.34", "1", 1)));
+        ASSERT_TRUE(check.AddSale(Sale("BREAD", "2.50", "2", 2)));
+        ASSERT_TRUE(check.AddSale(Sale("CHEESE", "100.00", "0.125", 3)));
+        check.ClearTitle();
+        ASSERT_TRUE(check.AddTitleLine("SHOP"));
+        check.Credit = v.cashless;
+        check.SetReturn(v.isReturn);
+        ForgetWhatHappened();
+    }
+    std::size_t Closed() const { return reg->receipt.receipts.size(); }
+
+    std::unique_ptr<sim::Register> reg;
+    std::unique_ptr<sim::StrikePlan> plan;
+    TZOR100K k;
+    TCheck& check = *k.Check;
+};
+
+TEST_P(ReceiptFaults, EveryMomentEndsWithOneClosedReceipt) {
+    for (const sim::ReceiptMoment& m : sim::ReceiptMoments) {
+        bool expected = false;
+        for (const SharedRun& run : SharedRuns) {
+            if (std::string(run.moment) != m.name)
+                continue;
+            expected = true;
+            std::string retry = run.expected.retryAfter
+                                    ? ", the retry after " + std::to_string(run.expected.retryAfter) + " ms"
+                                    : "";
+            Run(std::string(m.what) + retry, m.pay, Struck(m), run.expected);
+        }
+        EXPECT_TRUE(expected) << m.name << ": a shared moment with no expectations";
+    }
+    for (const SharedRun& run : SharedRuns)
+        EXPECT_TRUE(
+            std::any_of(sim::ReceiptMoments.begin(), sim::ReceiptMoments.end(),
+                        [&](const sim::ReceiptMoment& m) { return std::string(m.name) == run.moment; }))
+            << run.moment << ": no such shared moment";
+    for (const OwnMoment& m : OwnMoments)
+        Run(m.what, m.pay, Wrapped(m), m.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Registers, ReceiptFaults, testing::Bool(),

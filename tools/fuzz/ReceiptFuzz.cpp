@@ -16,12 +16,13 @@
 #include "tracelog/TraceLog.h"
 #include "zorsim/Commands.h"
 #include "zorsim/Line.h"
+#include "zorsim/ReceiptMoment.h"
 #include "zorsim/Register.h"
+#include "zorsim/StrikePlan.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -39,42 +40,22 @@ constexpr uint64_t VirtualTimeBound = 8ull * 60 * 60 * 1000;
 constexpr int NetNumber = 0;
 constexpr uint32_t PollCycle = driver::Waits::PrintPoll + 3 * driver::Waits::Status;
 
-struct Event {
-    uint8_t command;
-    int occurrence;
-    uint8_t kind;
-    uint8_t parameter;
-    bool always;
-};
-
-std::vector<Event> ReadEvents(std::span<const uint8_t> bytes) {
-    std::vector<Event> events;
-    for (std::size_t at = 0; at + In::EventBytes <= bytes.size() && events.size() < In::MaxEvents;
+std::vector<sim::Strike> ReadStrikes(std::span<const uint8_t> bytes) {
+    std::vector<sim::Strike> strikes;
+    for (std::size_t at = 0; at + In::EventBytes <= bytes.size() && strikes.size() < In::MaxEvents;
          at += In::EventBytes) {
         uint8_t kind = bytes[at + 2];
-        events.push_back({In::Commands[bytes[at] % In::Commands.size()], bytes[at + 1],
-                          uint8_t((kind & In::KindMask) % In::Kind::Count),
-                          uint8_t((kind >> In::ParameterShift) & In::ParameterMask),
-                          (kind & In::Always) != 0});
+        uint8_t parameter = (kind >> In::ParameterShift) & In::ParameterMask;
+        sim::Strike s{In::Commands[bytes[at] % In::Commands.size()], bytes[at + 1],
+                      In::Kinds[(kind & In::KindMask) % In::Kinds.size()]};
+        if (s.kind == sim::StrikeKind::FallSilent)
+            s.value = In::Silences[parameter];
+        else if (s.kind == sim::StrikeKind::CorruptAnswer)
+            s.value = In::CorruptStates[parameter];
+        s.always = (kind & In::Always) != 0;
+        strikes.push_back(s);
     }
-    return events;
-}
-
-sim::FaultKind FaultOf(uint8_t kind) {
-    switch (kind) {
-    case In::Kind::LostEcho:
-        return sim::FaultKind::LostEcho;
-    case In::Kind::WrongEcho:
-        return sim::FaultKind::WrongEcho;
-    case In::Kind::NoAnswer:
-        return sim::FaultKind::NoAnswer;
-    case In::Kind::CorruptAnswer:
-        return sim::FaultKind::CorruptAnswer;
-    case In::Kind::WrongChecksum:
-        return sim::FaultKind::WrongAnswerChecksum;
-    default:
-        return sim::FaultKind::ShortAnswer;
-    }
+    return strikes;
 }
 
 // When the register could not be read, from its own side: the stretches in which it answered no
@@ -151,101 +132,45 @@ private:
     bool journalLost_ = false, journalLied_ = false;
 };
 
-// Wraps every command of the register so that the events strike the frames they name. Occurrences
-// count from the moment the plan is armed.
-class FaultPlan {
-public:
-    FaultPlan(sim::Register& reg, std::vector<Event> events) : events_(std::move(events)) {
-        for (int command = 0; command < 256; ++command) {
-            const sim::CommandHandler* handler = reg.Handler(uint8_t(command));
-            if (!handler)
-                continue;
-            reg.SetHandler(uint8_t(command), [this, base = *handler, command = uint8_t(command)](
-                                                 sim::Register& r, const sim::Request& q) {
-                return Strike(base, command, r, q);
-            });
-        }
-    }
-    const Blindness& Blind() const { return blind_; }
-
-private:
-    const Event* Match(uint8_t command, int occurrence) const {
-        for (const Event& e : events_)
-            if (e.command == command &&
-                (occurrence == e.occurrence || (e.always && occurrence > e.occurrence)))
-                return &e;
-        return nullptr;
-    }
-
-    sim::Reply Strike(const sim::CommandHandler& base, uint8_t command, sim::Register& r,
-                      const sim::Request& q) {
-        sim::Reply reply = Struck(base, command, r, q);
+// What the plan's strikes and the register's prints keep from being read, as they happen.
+sim::StrikePlan::Hook Watch(Blindness& blind) {
+    return [&blind](sim::Register& r, uint8_t command, const sim::Strike* s) {
+        const uint32_t now = platform::TickCount();
+        if (s && s->always)
+            blind.ForGood(command, now);
+        if (s && s->kind == sim::StrikeKind::FallSilent)
+            blind.Silent(now, s->value);
+        if (s && s->kind == sim::StrikeKind::CorruptAnswer && command != sim::Command::Status)
+            blind.Lie(command, now);
         const sim::ReceiptState& receipt = r.receipt;
         if (receipt.printing) {
-            blind_.Printing(receipt.printStart, receipt.printTime);
+            blind.Printing(receipt.printStart, receipt.printTime);
             if (receipt.silentWhilePrinting)
-                blind_.Silent(receipt.printStart, receipt.printTime);
+                blind.Silent(receipt.printStart, receipt.printTime);
         }
-        return reply;
-    }
-
-    sim::Reply Struck(const sim::CommandHandler& base, uint8_t command, sim::Register& r,
-                      const sim::Request& q) {
-        r.ClearFaults(); // a fault that found nothing to strike in its frame strikes no other
-        const Event* e = Match(command, seen_[command]++);
-        if (!e)
-            return base(r, q);
-        if (e->always)
-            blind_.ForGood(command, platform::TickCount());
-        switch (e->kind) {
-        case In::Kind::NoEcho:
-            return sim::Reply::Ignore();
-        case In::Kind::Refuse:
-            if (command == sim::Command::CashlessClose)
-                return sim::Reply::Answer({0x00});
-            return base(r, q);
-        case In::Kind::FallSilent: {
-            sim::Reply reply = base(r, q);
-            uint32_t silence = In::Silences[e->parameter];
-            r.FallSilent(silence);
-            blind_.Silent(platform::TickCount(), silence);
-            return reply;
-        }
-        case In::Kind::CorruptAnswer:
-            if (command != sim::Command::Status)
-                blind_.Lie(command, platform::TickCount());
-            if (command == sim::Command::Status) {
-                sim::Fault f{sim::FaultKind::GarbledAnswer, 1, command};
-                f.value = In::CorruptStates[e->parameter];
-                r.AddFault(f);
-                return base(r, q);
-            }
-            [[fallthrough]];
-        default:
-            r.AddFault({FaultOf(e->kind), 1, command});
-            return base(r, q);
-        }
-    }
-
-    std::vector<Event> events_;
-    std::map<uint8_t, int> seen_;
-    Blindness blind_;
-};
+    };
+}
 
 struct Header {
     uint8_t reg, receipt, retry;
 };
 
+sim::ReceiptSettings SettingsOf(const Header& h) {
+    sim::ReceiptSettings s;
+    s.sanctionState = In::SanctionStates[h.reg >> In::SanctionShift];
+    s.closeTime = In::CloseTimes[(h.receipt & In::CloseTimeMask) + (h.retry & In::LongClose ? 4 : 0)];
+    s.printsOnSanction = h.receipt & In::PrintsOnSanction;
+    s.silentWhilePrinting = h.receipt & In::SilentWhilePrinting;
+    s.printTime = In::PrintTimes[((h.receipt >> In::PrintTimeShift) & In::PrintTimeMask) +
+                                 (h.retry & In::LongPrint ? 4 : 0)];
+    return s;
+}
+
 void Configure(sim::Register& reg, const Header& h) {
     sim::ReceiptState& r = reg.receipt;
     r.dropsOnWorkModeZero = h.reg & In::DropsOnWorkModeZero;
     r.closedState = h.reg & In::ClosedStateNine ? sim::State::ClosedToo : sim::State::Closed;
-    r.sanctionState = In::SanctionStates[h.reg >> In::SanctionShift];
-    r.closeTime = In::CloseTimes[(h.receipt & In::CloseTimeMask) + (h.retry & In::LongClose ? 4 : 0)];
-    r.printsOnSanction = h.receipt & In::PrintsOnSanction;
-    r.silentWhilePrinting = h.receipt & In::SilentWhilePrinting;
-    r.printTimeBase = In::PrintTimes[((h.receipt >> In::PrintTimeShift) & In::PrintTimeMask) +
-                                     (h.retry & In::LongPrint ? 4 : 0)];
+    sim::Apply(SettingsOf(h), r);
 }
 
 void FillReceipt(driver::TCheck& check, uint8_t registerByte, uint8_t receiptByte) {
@@ -376,23 +301,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!k.Connect())
             fuzz::Finding("no connection to a sound register");
         Configure(reg, header);
-        FaultPlan plan(reg,
-                       ReadEvents(std::span<const uint8_t>(data + In::HeaderBytes, size - In::HeaderBytes)));
+        Blindness blind;
+        sim::StrikePlan plan(
+            reg, ReadStrikes(std::span<const uint8_t>(data + In::HeaderBytes, size - In::HeaderBytes)),
+            Watch(blind));
         FillReceipt(*k.Check, header.reg, header.receipt);
         const uint32_t deadLine = DeadLine(k.Check->Count);
 
         std::size_t listed = line.Log().size();
         Outcome first = RunPrint(*k.Check, line, reg, listed);
-        JudgeFirst(first, plan.Blind(), deadLine);
+        JudgeFirst(first, blind, deadLine);
         if (!first.ok) {
             // The cashier prints the same receipt again, once the register answers again.
-            uint32_t back = std::max(plan.Blind().AnswersAgainAt(), EndOfSlowClose(reg));
+            uint32_t back = std::max(blind.AnswersAgainAt(), EndOfSlowClose(reg));
             if (int32_t(back - platform::TickCount()) > 0)
                 platform::Sleep(back - platform::TickCount());
             platform::Sleep(In::RetryPauses[header.retry & In::RetryPauseMask]);
             Outcome retry = RunPrint(*k.Check, line, reg, listed);
             first.closed = ClosedBetween(reg, first.start, retry.start); // a slow close due meanwhile
-            JudgeRetry(first, retry, plan.Blind(), deadLine);
+            JudgeRetry(first, retry, blind, deadLine);
         }
         k.Disconnect();
     }

@@ -6,9 +6,12 @@
 // again, before printing the same receipt again, and the longer close and print times. Each event
 // of three bytes strikes one frame the register receives:
 //   [command][occurrence][kind]  command: an index into Commands; occurrence: how many of its
-//                                frames go through first; kind: bits 0-3 the fault, bits 4-6 its
-//                                parameter, bit 7 every frame of the command from then on
+//                                frames go through first; kind: bits 0-3 the fault (an index
+//                                into Kinds), bits 4-6 its parameter, bit 7 every frame of the
+//                                command from then on
 // The register is sound wherever no event strikes, so every run can end.
+#include "zorsim/Strike.h"
+
 #include <array>
 #include <cstdint>
 
@@ -63,19 +66,12 @@ constexpr std::array<uint8_t, 13> Commands = {
     0x16, // EEPROM read
     0x0A, // lock
 };
-namespace Kind {
-constexpr uint8_t NoEcho = 0;        // the frame is lost on the way: not executed
-constexpr uint8_t LostEcho = 1;      // executed, its echo and answer lost
-constexpr uint8_t WrongEcho = 2;     // executed, the echo differs
-constexpr uint8_t NoAnswer = 3;      // executed and echoed, the answer lost
-constexpr uint8_t CorruptAnswer = 4; // the data changed, the checksum made to match; a status
-                                     // answer's state changed on the way, its checksum as sent
-constexpr uint8_t WrongChecksum = 5;
-constexpr uint8_t ShortAnswer = 6;
-constexpr uint8_t Refuse = 7;     // the cashless close refused (status 0), not executed
-constexpr uint8_t FallSilent = 8; // executed; then no selection answered for a while
-constexpr uint8_t Count = 9;
-} // namespace Kind
+// The fault of an event, by its kind bits (zorsim/Strike.h says what each does).
+constexpr std::array<sim::StrikeKind, 9> Kinds = {
+    sim::StrikeKind::NoEcho,      sim::StrikeKind::LostEcho,      sim::StrikeKind::WrongEcho,
+    sim::StrikeKind::NoAnswer,    sim::StrikeKind::CorruptAnswer, sim::StrikeKind::WrongChecksum,
+    sim::StrikeKind::ShortAnswer, sim::StrikeKind::Refuse,        sim::StrikeKind::FallSilent,
+};
 constexpr uint8_t KindMask = 0x0F;
 constexpr uint8_t ParameterShift = 4;
 constexpr uint8_t ParameterMask = 0x07;

@@ -56,10 +56,6 @@ const ModelRow& FindRow(Layout layout, uint16_t version, std::array<uint8_t, 2> 
     throw std::invalid_argument("no register firmware " + std::to_string(version));
 }
 
-bool IsWideModel(int type) {
-    return type == 5 || type == 6 || type == 10 || type == 11;
-}
-
 const Cells& CellsOfLayout(int layout) {
     static const Cells layouts[5] = {
         {0x5930, 0x5865, 0x5950, 0x484E, 0x4929, 0x47E5, 0x53FC, 0x4B22, 0x4B20, 0x4B3A},

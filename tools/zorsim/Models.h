@@ -33,7 +33,9 @@ const ModelRow& RowOfModel(int type);
 const ModelRow& FindRow(Layout layout, uint16_t version, std::array<uint8_t, 2> checksum);
 
 // Models whose largest sale sum has 5 bytes and whose article and receipt frames are wide.
-bool IsWideModel(int type);
+constexpr bool IsWideModel(int type) {
+    return type == 5 || type == 6 || type == 10 || type == 11;
+}
 
 // External-RAM cells of one firmware layout.
 struct Cells {

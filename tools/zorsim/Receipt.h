@@ -73,11 +73,14 @@ struct ReceiptFaults {
     int purchaseRecordDiffers = 0; // receipts whose first purchase record shows a price one kopeck up
 };
 
+// How long a receipt prints unless the register is told otherwise.
+constexpr uint32_t DefaultPrintTime = 2000; // ms
+
 struct ReceiptState {
     // How the register closes and prints.
     uint8_t closedState = State::Closed; // or State::ClosedToo
     uint8_t sanctionState = 0;           // State::Sanction or SanctionToo: a close first awaits a sanction
-    uint32_t printTimeBase = 2000;       // ms after a close in which memory reads are not answered
+    uint32_t printTimeBase = DefaultPrintTime; // ms after a close in which memory reads are not answered
     uint32_t printTimePerLine = 500;
     uint32_t closeTime = 0;           // ms in state Closing between the close and the closed receipt
     bool printsOnSanction = false;    // a closed receipt waits for the sanction after it to print
