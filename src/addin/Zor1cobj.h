@@ -149,7 +149,9 @@ private:
     bool ReadLines(const std::string& folder, const char* name, int32_t code, const std::string& text,
                    bool isTitle);
     bool ReadTitleAndBottom();
-    host::Variant PrintAndReadNumbers();
+    // The receipt in the buffer printed (PrnCheck first asks for work mode 2 and unlocks), then the
+    // numbers read; a receipt printed before whose numbers could not be read is not printed again.
+    host::Variant PrintAndReadNumbers(bool inWorkMode);
     // The numbers of the receipt in the buffer when it is the one printed before whose numbers
     // could not be read; nothing otherwise.
     std::optional<host::Variant> NumbersOfThePrintedReceipt();

@@ -149,9 +149,17 @@ bool TDudo1zAdazObject::ReadTitleAndBottom() {
                      false);
 }
 
-host::Variant TDudo1zAdazObject::PrintAndReadNumbers() {
+host::Variant TDudo1zAdazObject::PrintAndReadNumbers(bool inWorkMode) {
     if (std::optional<host::Variant> numbers = NumbersOfThePrintedReceipt())
         return *numbers;
+    if (inWorkMode) {
+        if (!UpToThreeCalls([&] { return Kkm().SetWorkMode(2); })) {
+            OwnFailure(driver::ErrInterface, driver::ErrorTexts[driver::ErrInterface]);
+            Kkm().Disconnect();
+            return host::Variant::I4(0);
+        }
+        Kkm().UnlockKKM();
+    }
     driver::TCheck& check = *Kkm().Check;
     driver::ReceiptIdentity receipt = driver::ReceiptIdentity::Of(check);
     FUnnumbered.Forget();
@@ -173,9 +181,7 @@ std::optional<host::Variant> TDudo1zAdazObject::NumbersOfThePrintedReceipt() {
     if (!FUnnumbered.Is(driver::ReceiptIdentity::Of(check)))
         return std::nullopt;
     tracelog::WriteTrace("Чек уже напечатан на кассе, повторно не печатается: считываются его номера"_cp);
-    check.ClearSales();
-    check.Cash = 0;
-    check.Discount = 0;
+    check.ClearPrinted();
     if (!ReadNumbers())
         return host::Variant::I4(0);
     FUnnumbered.Forget();
@@ -197,15 +203,7 @@ host::Variant TDudo1zAdazObject::PrnCheck(host::ParamArray& params) {
     check.SetDiscount(-FDiscount); // a positive Discount is a discount, the buffer's negative one
     check.Credit = FCredit != 0;
     check.SetReturn(false);
-    if (std::optional<host::Variant> numbers = NumbersOfThePrintedReceipt())
-        return *numbers;
-    if (!UpToThreeCalls([&] { return Kkm().SetWorkMode(2); })) {
-        OwnFailure(driver::ErrInterface, driver::ErrorTexts[driver::ErrInterface]);
-        Kkm().Disconnect();
-        return host::Variant::I4(0);
-    }
-    Kkm().UnlockKKM();
-    return PrintAndReadNumbers();
+    return PrintAndReadNumbers(true);
 }
 
 host::Variant TDudo1zAdazObject::PrnVozv() {
@@ -217,7 +215,7 @@ host::Variant TDudo1zAdazObject::PrnVozv() {
     check.SetDiscount(0);
     check.Credit = false;
     check.SetReturn(true);
-    return PrintAndReadNumbers();
+    return PrintAndReadNumbers(false);
 }
 
 host::Variant TDudo1zAdazObject::PrnP() {
@@ -230,7 +228,7 @@ host::Variant TDudo1zAdazObject::PrnP() {
     check.Credit = false;
     check.SetReturn(false);
     check.ClearSales();
-    return PrintAndReadNumbers();
+    return PrintAndReadNumbers(false);
 }
 
 } // namespace addin

@@ -38,6 +38,12 @@ void TCheck::ClearSales() {
     Total = 0;
 }
 
+void TCheck::ClearPrinted() {
+    ClearSales();
+    Cash = 0;
+    Discount = 0;
+}
+
 bool TCheck::AddTitleLine(const std::string& Text) {
     if (TitleCount >= MaxLines)
         return Fail(ErrTitleFull);

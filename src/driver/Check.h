@@ -41,6 +41,8 @@ public:
     int32_t BottomCount = 0;
 
     void ClearSales();
+    // What a printed receipt leaves: no lines, cash or discount (header, footer and flags stay).
+    void ClearPrinted();
     bool AddTitleLine(const std::string& Text);
     bool AddBottomLine(const std::string& Text);
     void ClearTitle();

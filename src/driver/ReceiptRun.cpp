@@ -194,6 +194,8 @@ bool TCheck::FailStep() const {
 // receipt or is followed by another, and another receipt, end the evidence; a journal that cannot
 // be read keeps it, and the receipt is not entered again meanwhile.
 TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
+    if (!unseenClose_.Pending())
+        return JournalVerdict::Nothing;
     std::optional<int32_t> slot = unseenClose_.SlotOf(ReceiptIdentity::Of(*this));
     if (!slot) {
         unseenClose_.Clear();
@@ -580,11 +582,8 @@ bool TCheck::AfterClose(bool CloseKnown) {
     }
 
     // 6. Ready for the next receipt.
-    if (ClearAfterPrint) {
-        ClearSales();
-        Cash = 0;
-        Discount = 0;
-    }
+    if (ClearAfterPrint)
+        ClearPrinted();
     return true;
 }
 
