@@ -72,15 +72,17 @@ public:
     void Lie(uint8_t command, uint32_t tick) {
         lies_.insert(tick);
         if (command == sim::Command::ReadEeprom)
-            journalLied_ = true;
+            JournalUnsureFrom(tick);
     }
     void ForGood(uint8_t command, uint32_t tick) {
         forGood_.insert(tick);
         if (command == sim::Command::Status && !statusLost_)
             statusLost_ = tick;
         if (command == sim::Command::ReadEeprom)
-            journalLost_ = true;
+            JournalUnsureFrom(tick);
     }
+    // The register executed a close frame (the print key, the cashless close).
+    void CloseFrame(uint32_t tick) { closeFrames_.push_back(tick); }
 
     // The longest stretch between the ticks in which the register's state could not be read.
     // Stretches less than one poll cycle of the print wait apart (its pause and the status
@@ -121,15 +123,30 @@ public:
             at = std::max(at, b);
         return at;
     }
-    // The journal could not be read, or lied: a close behind a dead line may leave no trace.
-    bool JournalUnsure() const { return journalLost_ || journalLied_; }
+    // The journal could not be read, or lied, before the close frame that closed the sale's
+    // receipt at closedAt (the last close frame before it): the first free slot the driver keeps
+    // as evidence may then be wrong, so a close it did not see may leave no trace it can trust.
+    // Later reads are the driver's to check: it reads the slots whole.
+    bool JournalUnsureBefore(uint32_t closedAt) const {
+        std::optional<uint32_t> close;
+        for (uint32_t tick : closeFrames_)
+            if (tick <= closedAt)
+                close = tick;
+        return journalUnsure_ && close && *journalUnsure_ <= *close;
+    }
 
 private:
     std::set<std::pair<uint32_t, uint32_t>> spans_, prints_;
     std::multiset<uint32_t> forGood_, lies_;
     std::optional<uint32_t> statusLost_;
     uint32_t printEnd_ = 0;
-    bool journalLost_ = false, journalLied_ = false;
+    std::optional<uint32_t> journalUnsure_;
+    std::vector<uint32_t> closeFrames_;
+
+    void JournalUnsureFrom(uint32_t tick) {
+        if (!journalUnsure_)
+            journalUnsure_ = tick;
+    }
 };
 
 // What the plan's strikes and the register's prints keep from being read, as they happen.
@@ -142,6 +159,10 @@ sim::StrikePlan::Hook Watch(Blindness& blind) {
             blind.Silent(now, s->value);
         if (s && s->kind == sim::StrikeKind::CorruptAnswer && command != sim::Command::Status)
             blind.Lie(command, now);
+        const bool printKey = command == sim::Command::KeyTransit && !r.keys.empty() &&
+                              r.keys.back() == std::vector<uint8_t>{sim::Key::Print};
+        if (printKey || command == sim::Command::CashlessClose)
+            blind.CloseFrame(now);
         const sim::ReceiptState& receipt = r.receipt;
         if (receipt.printing) {
             blind.Printing(receipt.printStart, receipt.printTime);
@@ -238,6 +259,15 @@ std::size_t ClosedBetween(const sim::Register& reg, uint32_t from, uint32_t to) 
     return n;
 }
 
+// When the first receipt closed from the tick on; the tick itself when none did.
+uint32_t FirstClosedAt(const sim::Register& reg, uint32_t from) {
+    std::optional<uint32_t> first;
+    for (const sim::Receipt& r : reg.receipt.receipts)
+        if (r.closedAt >= from && (!first || r.closedAt < *first))
+            first = r.closedAt;
+    return first.value_or(from);
+}
+
 Outcome RunPrint(driver::TCheck& check, const sim::Line& line, const sim::Register& reg,
                  std::size_t& listed) {
     const uint32_t start = platform::TickCount();
@@ -263,16 +293,18 @@ void JudgeFirst(const Outcome& o, const Blindness& blind, uint32_t deadLine) {
 // The retry: the sale has at most one receipt, True only with one, False only without one unless
 // the register could not be read during the retry (for a receipt the retry itself closed: for
 // longer than the print wait). Where the journal could not be read for good, or a read of it lied
-// (its data changed, its checksum made to match), a close the driver did not see leaves no trace
-// it could trust, and the retry may enter the receipt again.
-void JudgeRetry(const Outcome& first, const Outcome& retry, const Blindness& blind, uint32_t deadLine) {
+// (its data changed, its checksum made to match), before the close that the register took went
+// out, a close the driver did not see leaves no trace it could trust, and the retry may enter the
+// receipt again.
+void JudgeRetry(const Outcome& first, const Outcome& retry, const Blindness& blind, uint32_t deadLine,
+                uint32_t firstClosedAt) {
     const std::size_t closed = first.closed + retry.closed;
     if (retry.ok && closed == 0)
         fuzz::Finding(Answer("the retry", retry.ok) + " with no receipt of the sale closed");
     if (!retry.ok && retry.closed > 0 && blind.Longest(retry.start, retry.end) < deadLine)
         fuzz::Finding(Answer("the retry", retry.ok) +
                       " although the register closed the receipt and could be read");
-    if (blind.JournalUnsure())
+    if (blind.JournalUnsureBefore(firstClosedAt))
         return;
     if (closed > 1)
         fuzz::Finding("one sale closed " + std::to_string(closed) + " receipts");
@@ -319,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             platform::Sleep(In::RetryPauses[header.retry & In::RetryPauseMask]);
             Outcome retry = RunPrint(*k.Check, line, reg, listed);
             first.closed = ClosedBetween(reg, first.start, retry.start); // a slow close due meanwhile
-            JudgeRetry(first, retry, blind, deadLine);
+            JudgeRetry(first, retry, blind, deadLine, FirstClosedAt(reg, first.start));
         }
         k.Disconnect();
     }
