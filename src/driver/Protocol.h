@@ -59,6 +59,11 @@ constexpr std::size_t Status = 0, CashierSection = 1, Discount = 2, Sum = 3, Hou
 constexpr uint8_t FlagBit = 0x80, CashlessBit = 0x40, OperationMask = 0x0F;
 constexpr uint8_t OperationSale = 0x0, OperationReturn = 0x2; // of a receipt's slot
 constexpr uint8_t DiscountSign = 0x80, DiscountMask = 0x7F;
+// The sum in kopecks of a slot's bytes.
+inline uint32_t SumOf(const uint8_t* slot) {
+    return uint32_t(slot[Sum]) << 24 | uint32_t(slot[Sum + 1]) << 16 | uint32_t(slot[Sum + 2]) << 8 |
+           slot[Sum + 3];
+}
 } // namespace EJSlot
 
 } // namespace driver

@@ -30,8 +30,7 @@ bool UnseenClose::Holds(const JournalSlotBytes& Slot) const {
     const ReceiptIdentity& r = pending_->receipt;
     const uint8_t status = Slot[EJSlot::Status];
     const uint8_t operation = r.IsReturn ? EJSlot::OperationReturn : EJSlot::OperationSale;
-    const int64_t sum = int64_t(uint32_t(Slot[EJSlot::Sum]) << 24 | uint32_t(Slot[EJSlot::Sum + 1]) << 16 |
-                                uint32_t(Slot[EJSlot::Sum + 2]) << 8 | Slot[EJSlot::Sum + 3]);
+    const int64_t sum = EJSlot::SumOf(Slot.data());
     return (status & EJSlot::OperationMask) == operation &&
            ((status & EJSlot::CashlessBit) != 0) == r.Credit && sum == r.TotalKopecks;
 }

@@ -190,8 +190,7 @@ bool TZOR100K::GetSlotEJ(uint16_t SlotNumber, int32_t& Oper, int32_t& Section, i
     const int32_t section = s[EJSlot::CashierSection] & 0x0F;
     const int32_t discount =
         (s[EJSlot::Discount] & EJSlot::DiscountMask) * (s[EJSlot::Discount] & EJSlot::DiscountSign ? -1 : 1);
-    const uint32_t kopecks = uint32_t(s[EJSlot::Sum]) << 24 | uint32_t(s[EJSlot::Sum + 1]) << 16 |
-                             uint32_t(s[EJSlot::Sum + 2]) << 8 | s[EJSlot::Sum + 3];
+    const uint32_t kopecks = EJSlot::SumOf(s.data());
     const double sum = kopecks / 100.0;
     const int32_t hour = BcdByteToInt(s[EJSlot::Hour]);
     const int32_t minute = BcdByteToInt(s[EJSlot::Minute]);
