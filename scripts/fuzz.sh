@@ -111,6 +111,12 @@ run() {
   if ((status != 0)) || [ -n "$(ls -A "$work/artifacts")" ]; then
     echo "fuzz $target: FINDING (status $status), see $work" >&2
     grep -ahE -A30 '==ERROR|runtime error|fuzz finding|deadly signal|SUMMARY' "${logs[@]}" | head -60 >&2 || true
+    # The inputs themselves, so that a finding on a machine that is gone can be run again here.
+    local input
+    for input in "$work"/artifacts/*; do
+      [ -f "$input" ] || continue
+      echo "fuzz $target: input $(basename "$input") (hex): $(head -c 512 "$input" | od -An -tx1 -v | tr -d ' \n')" >&2
+    done
     return 1
   fi
 }
