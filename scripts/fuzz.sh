@@ -57,7 +57,10 @@ seeds() {
   local target=$1 out=$2
   mkdir -p "$out"
   case $target in
-    dbf_fuzz) tables "$out" ;;
+    dbf_fuzz)
+      tables "$out"
+      cp tools/fuzz/seeds/dbf/* "$out/"
+      ;;
     dbf_read_fuzz)
       tables "$root/tables"
       build/fuzz/tools/fuzz/dbf_read_fuzz_seeds "$root/tables" "$out" >/dev/null

@@ -2,6 +2,7 @@
 // in every way its type offers, filtered, searched and edited. Its time goes into the failing reads,
 // each an exception, so fields are read on one walk only. Any error must come as one of the component's
 // exceptions; anything else (a crash, a leak, a sanitizer report, another exception) is a finding.
+#include "FilterForm.h"
 #include "ScratchTable.h"
 #include "dataset/DatabaseError.h"
 #include "dbf/TbDBF.h"
@@ -51,10 +52,7 @@ std::vector<std::string> Filters(const TDataSet& table, uint8_t selector) {
     const char* forms[] = {"%s = 1", "%s >= 20090101 and %s <> T", "%s #< 12:30 or %s <= 2.5",
                            "%s > B OR %s = 0 AND %s < 9", "%s <>T and %s >=T or %s > "};
     for (int i = 0; i < table.FieldDefs().Count() && i < 3; ++i) {
-        std::string form = forms[(selector + i) % 5], name = table.FieldDefs()[i].Name, filter;
-        for (std::size_t p; (p = form.find("%s")) != std::string::npos;)
-            form.replace(p, 2, name);
-        filters.push_back(form);
+        filters.push_back(fuzz::FilterOver(forms[(selector + i) % 5], table.FieldDefs()[i].Name));
     }
     return filters;
 }

@@ -1,6 +1,8 @@
 // Seed maker of the fast table target: every table of IN_DIR with a few filters over its own
 // columns, in the target's input form [flags][n][filter][table] (DbfReadFuzz.cpp).
 //   dbf_read_fuzz_seeds IN_DIR OUT_DIR
+#include "FilterForm.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,10 +33,7 @@ std::vector<std::string> Filters(const std::vector<std::string>& names) {
     const char* forms[] = {"%s = 1", "%s >= 20090101 and %s <> T", "%s #< 12:30 or %s <= 2.5",
                            "%s > B OR %s = 0 AND %s < 9"};
     for (std::size_t i = 0; i < names.size() && i < 4; ++i) {
-        std::string filter = forms[i];
-        for (std::size_t p; (p = filter.find("%s")) != std::string::npos;)
-            filter.replace(p, 2, names[i]);
-        filters.push_back(filter.substr(0, 255));
+        filters.push_back(fuzz::FilterOver(forms[i], names[i]).substr(0, 255));
     }
     return filters;
 }
