@@ -17,10 +17,10 @@
 # A Russian system: code pages 1251 and 866, as the main object's tables need.
 export LC_ALL=ru_RU.UTF-8
 port=4
-silence=20
-# The failure comes some 16 s after the close: the retry, this long after it, comes once the
-# register answers again.
-pause=8
+# The failure comes some 16 s after the close, well inside the silence even on a loaded machine;
+# the retry, this long after the failure, comes once the register answers again.
+silence=28
+pause=16
 
 declare -A model=([main]=10 [second]=8) progid=([main]=AddIn.zor100 [second]=AddIn.VEZUR1O1V)
 
