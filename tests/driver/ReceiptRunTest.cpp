@@ -385,6 +385,14 @@ TEST_F(ReceiptRun, AReceiptClosedUnseenIsDecidedByTheNextPrintsJournal) {
         std::size_t receipts; // closed after the next Print
         std::size_t entered;  // header frames of the next Print
     };
+    // Another receipt of 5.00 written into the journal's slot At.
+    auto anotherReceiptIn = [](int At) {
+        return [At](sim::Register& r, TCheck&) {
+            sim::JournalSlot other;
+            other.sum = 500;
+            r.SetJournalSlot(At, other);
+        };
+    };
     const Case cases[] = {
         {"the same receipt", [](sim::Register&, TCheck&) {}, 1, 0},
         {"another receipt",
@@ -393,20 +401,8 @@ TEST_F(ReceiptRun, AReceiptClosedUnseenIsDecidedByTheNextPrintsJournal) {
              c.AddSale(Sale("KEFIR", "3.00", "1", 1));
          },
          2, 1},
-        {"the journal grown by more",
-         [](sim::Register& r, TCheck&) {
-             sim::JournalSlot other;
-             other.sum = 500;
-             r.SetJournalSlot(2, other);
-         },
-         2, 1},
-        {"another receipt in the slot",
-         [](sim::Register& r, TCheck&) {
-             sim::JournalSlot other;
-             other.sum = 500;
-             r.SetJournalSlot(1, other);
-         },
-         2, 1},
+        {"the journal grown by more", anotherReceiptIn(2), 2, 1},
+        {"another receipt in the slot", anotherReceiptIn(1), 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
