@@ -192,17 +192,21 @@ bool TCheck::FailStep() const {
 // that slot, read whole, holds this receipt, and the one after it is free. The scan's count alone
 // does not decide, since one misread byte moves it. A slot that shows nothing, holds another
 // receipt or is followed by another, and another receipt, end the evidence; a journal that cannot
-// be read keeps it, and the receipt is not entered again meanwhile.
+// be read keeps it, and the receipt is not entered again meanwhile. A close that went out before
+// the journal could be counted is looked for in the last slot used: nothing else closes a receipt
+// on this register between the two.
 TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
     if (!unseenClose_.Pending())
         return JournalVerdict::Nothing;
     std::optional<int32_t> slot = unseenClose_.SlotOf(ReceiptIdentity::Of(*this));
-    if (!slot) {
+    if (slot && !Counted)
+        return JournalVerdict::Unreadable;
+    if (slot && *slot == UnseenClose::UnknownSlot)
+        slot = journalNext_ - 1;
+    if (!slot || *slot < 1) {
         unseenClose_.Clear();
         return JournalVerdict::Nothing;
     }
-    if (!Counted)
-        return JournalVerdict::Unreadable;
     using SlotRead = TZOR100K::SlotRead;
     const int32_t error = LastError;
     JournalSlotBytes bytes{};
@@ -222,7 +226,8 @@ TCheck::JournalVerdict TCheck::LookInJournal(bool Counted) {
 }
 
 // From here until a state decides, the receipt may close where nobody sees it. A journal that the
-// readiness check could not count is counted once more: the evidence needs its first free slot.
+// readiness check could not count is counted once more: the evidence needs its first free slot,
+// and goes without it when the journal still cannot be counted.
 void TCheck::CloseGoesOut() {
     if (journalNext_ == 0) {
         const int32_t error = LastError;
@@ -231,7 +236,9 @@ void TCheck::CloseGoesOut() {
             journalNext_ = slots;
         LastError = error;
     }
-    if (journalNext_ > 0 && journalNext_ <= EJSlots)
+    if (journalNext_ == 0)
+        unseenClose_.Arm(UnseenClose::UnknownSlot, ReceiptIdentity::Of(*this));
+    else if (journalNext_ <= EJSlots)
         unseenClose_.Arm(journalNext_, ReceiptIdentity::Of(*this));
 }
 

@@ -31,6 +31,9 @@ using JournalSlotBytes = std::array<uint8_t, EJSlotBytes>;
 
 class UnseenClose {
 public:
+    // The free slot of a close that went out while the journal could not be counted: its receipt
+    // is looked for in the last slot used.
+    static constexpr int32_t UnknownSlot = 0;
     // A close of Receipt goes out; FreeSlot is the journal's first free slot read before it.
     void Arm(int32_t FreeSlot, ReceiptIdentity Receipt);
     void Clear() { pending_.reset(); }

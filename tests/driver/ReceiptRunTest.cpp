@@ -455,6 +455,35 @@ TEST_F(ReceiptRun, AJournalThatCannotBeReadKeepsAReceiptClosedUnseenFromBeingEnt
     EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
 }
 
+// A close that went out while the journal could not be counted: the receipt stays out while the
+// journal stays unreadable, and is found in the last slot used once it can be read.
+TEST_F(ReceiptRun, AReceiptClosedUnseenBeforeTheJournalCouldBeCountedIsFoundInItsLastSlot) {
+    Start(1);
+    FillSample();
+    reg->AddFault({sim::FaultKind::NoEcho, sim::Forever, sim::Command::ReadEeprom});
+    reg->receipt.silenceAfterClose = 40000;
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 37);
+    ASSERT_EQ(Printed().size(), 1u);
+    platform::Sleep(40000);
+    reg->receipt.silenceAfterClose = 0;
+    ForgetWhatHappened();
+    EXPECT_FALSE(check.Print(true));
+    EXPECT_EQ(driver::LastError, 2);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
+    EXPECT_EQ(Printed().size(), 1u);
+    Lines trace = RunTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(),
+                        "ERROR Электронный журнал не прочитан: чек прошлой попытки мог быть закрыт"_cp),
+              trace.end());
+    reg->ClearFaults();
+    ForgetWhatHappened();
+    EXPECT_TRUE(check.Print(true));
+    EXPECT_EQ(Printed().size(), 1u);
+    EXPECT_TRUE(FramesOf(sim::Command::HeaderFooter).empty());
+    EXPECT_EQ(check.Count, 0);
+}
+
 TEST_F(ReceiptRun, PurchaseCountThatDiffersThreeTimes) {
     Start(2);
     ASSERT_EQ(k.FirmwareVersion, 0x1001);

@@ -71,15 +71,15 @@ public:
     // A memory read whose data changed with its checksum made to match: a lie no driver can see.
     void Lie(uint8_t command, uint32_t tick) {
         lies_.insert(tick);
-        if (command == sim::Command::ReadEeprom)
-            JournalUnsureFrom(tick);
+        if (command == sim::Command::ReadEeprom && !journalLied_)
+            journalLied_ = tick;
     }
+    // Frames of the command spoilt from here on. A journal that cannot be read for good excuses
+    // nothing: the driver sees its reads fail and keeps the receipt out.
     void ForGood(uint8_t command, uint32_t tick) {
         forGood_.insert(tick);
         if (command == sim::Command::Status && !statusLost_)
             statusLost_ = tick;
-        if (command == sim::Command::ReadEeprom)
-            JournalUnsureFrom(tick);
     }
     // The register executed a close frame (the print key, the cashless close).
     void CloseFrame(uint32_t tick) { closeFrames_.push_back(tick); }
@@ -123,16 +123,16 @@ public:
             at = std::max(at, b);
         return at;
     }
-    // The journal could not be read, or lied, before the close frame that closed the sale's
-    // receipt at closedAt (the last close frame before it): the first free slot the driver keeps
-    // as evidence may then be wrong, so a close it did not see may leave no trace it can trust.
-    // Later reads are the driver's to check: it reads the slots whole.
-    bool JournalUnsureBefore(uint32_t closedAt) const {
+    // A read of the journal lied before the close frame that closed the sale's receipt at closedAt
+    // (the last close frame before it): the first free slot the driver keeps as evidence may then
+    // be wrong, so a close it did not see may leave no trace it can trust. Later reads are the
+    // driver's to check: it reads the slots whole.
+    bool JournalLiedBefore(uint32_t closedAt) const {
         std::optional<uint32_t> close;
         for (uint32_t tick : closeFrames_)
             if (tick <= closedAt)
                 close = tick;
-        return journalUnsure_ && close && *journalUnsure_ <= *close;
+        return journalLied_ && close && *journalLied_ <= *close;
     }
 
 private:
@@ -140,13 +140,8 @@ private:
     std::multiset<uint32_t> forGood_, lies_;
     std::optional<uint32_t> statusLost_;
     uint32_t printEnd_ = 0;
-    std::optional<uint32_t> journalUnsure_;
+    std::optional<uint32_t> journalLied_;
     std::vector<uint32_t> closeFrames_;
-
-    void JournalUnsureFrom(uint32_t tick) {
-        if (!journalUnsure_)
-            journalUnsure_ = tick;
-    }
 };
 
 // What the plan's strikes and the register's prints keep from being read, as they happen.
@@ -280,11 +275,12 @@ Outcome RunPrint(driver::TCheck& check, const sim::Line& line, const sim::Regist
 }
 
 // The first run: its True closed a receipt, its False closed none unless the register could not be
-// read for longer than the print wait.
-void JudgeFirst(const Outcome& o, const Blindness& blind, uint32_t deadLine) {
+// read for longer than the print wait. Its attempts close one receipt at most, unless a read of the
+// journal lied before the close that the register took (as for the retry).
+void JudgeFirst(const Outcome& o, const Blindness& blind, uint32_t deadLine, uint32_t firstClosedAt) {
     if (o.ok && o.closed == 0)
         fuzz::Finding(Answer("Print", o.ok) + " with no receipt closed");
-    if (o.closed > 1)
+    if (o.closed > 1 && !blind.JournalLiedBefore(firstClosedAt))
         fuzz::Finding(Answer("Print", o.ok) + " with " + std::to_string(o.closed) + " receipts closed");
     if (!o.ok && o.closed > 0 && blind.Longest(o.start, o.end) < deadLine)
         fuzz::Finding(Answer("Print", o.ok) + " although the register closed the receipt and could be read");
@@ -292,10 +288,9 @@ void JudgeFirst(const Outcome& o, const Blindness& blind, uint32_t deadLine) {
 
 // The retry: the sale has at most one receipt, True only with one, False only without one unless
 // the register could not be read during the retry (for a receipt the retry itself closed: for
-// longer than the print wait). Where the journal could not be read for good, or a read of it lied
-// (its data changed, its checksum made to match), before the close that the register took went
-// out, a close the driver did not see leaves no trace it could trust, and the retry may enter the
-// receipt again.
+// longer than the print wait). Where a read of the journal lied (its data changed, its checksum
+// made to match) before the close that the register took went out, a close the driver did not see
+// leaves no trace it could trust, and the retry may enter the receipt again.
 void JudgeRetry(const Outcome& first, const Outcome& retry, const Blindness& blind, uint32_t deadLine,
                 uint32_t firstClosedAt) {
     const std::size_t closed = first.closed + retry.closed;
@@ -304,7 +299,7 @@ void JudgeRetry(const Outcome& first, const Outcome& retry, const Blindness& bli
     if (!retry.ok && retry.closed > 0 && blind.Longest(retry.start, retry.end) < deadLine)
         fuzz::Finding(Answer("the retry", retry.ok) +
                       " although the register closed the receipt and could be read");
-    if (blind.JournalUnsureBefore(firstClosedAt))
+    if (blind.JournalLiedBefore(firstClosedAt))
         return;
     if (closed > 1)
         fuzz::Finding("one sale closed " + std::to_string(closed) + " receipts");
@@ -342,7 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
         std::size_t listed = line.Log().size();
         Outcome first = RunPrint(*k.Check, line, reg, listed);
-        JudgeFirst(first, blind, deadLine);
+        JudgeFirst(first, blind, deadLine, FirstClosedAt(reg, first.start));
         if (!first.ok) {
             // The cashier prints the same receipt again, once the register answers again.
             uint32_t back = std::max(blind.AnswersAgainAt(), EndOfSlowClose(reg));
